@@ -96,7 +96,13 @@ void scanWeaponAttachments(const QStringList &lines, const LineCallback &onLine,
         if (kAttachmentList.in(line)) {
             // Runs on to the object's closing brace, so the bullet and
             // magazine lists are listed too; their opening lines hold '['.
+            // It also ends at the next attachment list's opening line: with
+            // no closing brace between them each list would collect every
+            // line after it, and the entries would grow with the square of
+            // the file.
             for (qsizetype j = i + 1; j < n; ++j) {
+                if (kAttachmentList.in(lines[j]))
+                    break;
                 if (kQuote.in(lines[j]) && !kOpenBracket.in(lines[j]))
                     add(ExtractBetween(lines[j], kQuote.text(), kQuote.text()));
                 if (kObjectEnd.in(lines[j]))

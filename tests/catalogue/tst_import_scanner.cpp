@@ -147,6 +147,18 @@ void ImportScannerTest::entries_data()
                        "\"Part1\" \"Other\"", "],", "\"magazines\": [", "\"Mag1\"", "]", "}",
                        "]", "}"}
         << heading("Last") + QStringList{"Part1", "Mag1"};
+    QTest::newRow("weapons: an open list ends at the next list's opening line")
+        << QStringList{"QernikWeapons", "\"name\": \"A\",", "\"attachments\": [", "\"P1\"",
+                       "\"name\": \"B\",", "\"attachments\": [", "\"P2\"", "]", "}"}
+        << heading("A") + QStringList{"P1", "name"} + heading("B") + QStringList{"P2"};
+    // Crafted so that each open list would collect every line after it.
+    QTest::newRow("weapons: 8,000 open lists")
+        << QStringList{"\"QernikWeapons\": {"} + QStringList(8000, "\"attachments\": [")
+        << QStringList{};
+    QStringList alternating{"\"QernikWeapons\": {"};
+    for (int i = 0; i < 4000; ++i)
+        alternating << "\"attachments\": [" << "\"x\"";
+    QTest::newRow("weapons: 4,000 open lists of one entry") << alternating << QStringList(4000, "x");
 }
 
 void ImportScannerTest::entries()

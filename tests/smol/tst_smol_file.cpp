@@ -340,6 +340,16 @@ void SmolFileTest::lootSetEntryRules_data()
         << QStringList{"{\"zok_LootSetY1\": [", "\"a\"", "]"} << QStringList{};
     QTest::newRow("no ] up to the end")
         << QStringList{"{", "\"zok_LootSetY1\": [", "\"a\",", "\"b\""} << QStringList{"a", "b"};
+    QTest::newRow("open list ends at the next set's opening line")
+        << QStringList{"{", "\"zok_LootSetY1\": [", "\"a\",", "\"zok_LootSetY3\": [", "\"b\"", "]"}
+        << QStringList{"a"};
+    // Crafted so that each open list would collect every line after it.
+    QTest::newRow("4,000 open lists")
+        << QStringList{"{"} + QStringList(4000, four + "\"zok_LootSetY1\": [") << QStringList{};
+    QStringList alternating{"{"};
+    for (int i = 0; i < 2000; ++i)
+        alternating << four + "\"zok_LootSetY1\": [" << eight + "\"x\"";
+    QTest::newRow("2,000 open lists of one entry") << alternating << QStringList(2000, "x");
 }
 
 void SmolFileTest::lootSetEntryRules()

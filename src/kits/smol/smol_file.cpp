@@ -211,6 +211,13 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)
                        QLatin1Char('"') + lootSetKey(colourLetter, n) + QStringLiteral("\": [")};
     }
 
+    const auto opensLootSet = [&sets](const QString &line) {
+        for (const SetMarkers &m : sets)
+            if (contains(line, m.key))
+                return true;
+        return false;
+    };
+
     // The weapon switches are numbers, the loot set switches texts.
     auto setNumericSwitch = [](const QString &value, bool &target) {
         const int v = toInteger(value);
@@ -255,9 +262,13 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)
             if (contains(line, m.count))
                 set.count = ExtractBetween(line, m.count, comma);
             if (contains(line, m.key) && !contains(line, bracket)) {
+                // A list left open ends at the next loot set's opening line
+                // too: otherwise each of many open lists would collect every
+                // line after it, and the result would grow with the square
+                // of the file.
                 for (qsizetype j = i + 1; j < n; ++j) {
                     const QString &entry = lines.line(j);
-                    if (contains(entry, bracket))
+                    if (contains(entry, bracket) || opensLootSet(entry))
                         break;
                     set.entries << ExtractBetween(entry, quote, quote);
                 }
