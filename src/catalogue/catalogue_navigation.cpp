@@ -42,7 +42,7 @@ void TForm2::LoadFileDialogClose(const QString &chosenFile)
     if (chosenFile.isEmpty() || m_catState.importRunning)
         return;
     LineList file;
-    file.load(chosenFile);  // a failed load leaves the catalogue as it was
+    file.load(chosenFile, CatalogueFileLimit);  // a failed load leaves the catalogue as it was
     m_catalogue->setEntries(file.lines());
     m_catState.encoding = file.encoding();
 }

@@ -8,6 +8,16 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
 namespace zok {
 
 QString withFullStop(const QString &text)
@@ -17,14 +27,44 @@ QString withFullStop(const QString &text)
     return text;
 }
 
+namespace {
+struct WorkingDirectory {
+    bool pinned = false;
+    QString path;  // empty when it could not be read
+};
+
+WorkingDirectory &workingDirectory()
+{
+    static WorkingDirectory dir;
+    return dir;
+}
+} // namespace
+
+void pinWorkingDirectory()
+{
+    workingDirectory() = {true, QDir::currentPath()};
+}
+
+void unpinWorkingDirectory()
+{
+    workingDirectory() = {};
+}
+
 QString fullPath(const QString &relativePath)
 {
     QString path = relativePath;
     // The config paths are written with backslashes; a full path the user
     // picked is taken as it is (a backslash is a legal name character here).
-    if (QDir::isRelativePath(path))
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
+    if (!QDir::isRelativePath(path))
+        return QDir::toNativeSeparators(path);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const WorkingDirectory &pinned = workingDirectory();
+    // QDir::currentPath() is empty when the directory cannot be read, and an
+    // empty base would resolve against the root.
+    const QString base = pinned.pinned ? pinned.path : QDir::currentPath();
+    if (base.isEmpty())
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(QDir(base).absoluteFilePath(path));
 }
 
 TextEncoding detectEncoding(const QByteArray &bytes, qsizetype *markLength)
@@ -160,13 +200,66 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QByteArray readFileBytes(const QString &relativePath)
+namespace {
+
+QString tooLargeText(qint64 limit)
+{
+    return QStringLiteral("The file is larger than %1 MB, more than the editor reads")
+        .arg(limit / (1024 * 1024));
+}
+
+#ifdef Q_OS_UNIX
+QString notAFileText(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return qt_error_string(EISDIR);
+    return QStringLiteral("It is not a regular file");
+}
+#endif
+
+} // namespace
+
+QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit)
 {
     const QString path = fullPath(relativePath);
-    QFile file(path);
+    QFile file;
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    // A FIFO would block the open for ever, a device may do anything.
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw OpenError(path, notAFileText(st.st_mode));
+    // Non-blocking, in case something else took the name meanwhile; checked
+    // again on what was opened.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw OpenError(path, qt_error_string(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString cause = notAFileText(st.st_mode);
+        ::close(fd);
+        throw OpenError(path, cause);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw OpenError(path, file.errorString());
+    }
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw OpenError(path, QStringLiteral("It is not a regular file"));
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(path, file.errorString());
-    return file.readAll();
+#endif
+    if (file.size() > sizeLimit)
+        throw OpenError(path, tooLargeText(sizeLimit));
+    // The file may grow while it is read: never take more than the limit.
+    QByteArray bytes = file.read(sizeLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw OpenError(path, file.errorString());
+    if (bytes.size() > sizeLimit)
+        throw OpenError(path, tooLargeText(sizeLimit));
+    return bytes;
 }
 
 namespace {
@@ -175,35 +268,108 @@ std::function<bool(const QString &)> &interruptHook()
     static std::function<bool(const QString &)> hook;
     return hook;
 }
+
+std::function<qint64(const QString &)> &diskSpaceHook()
+{
+    static std::function<qint64(const QString &)> hook;
+    return hook;
+}
+
+// What went wrong in a write, with errno as the failing call left it. Qt
+// itself reports a full disk found at commit as "Unknown error".
+QString writeFailureText(const QFileDevice &file, int error)
+{
+    if (error == ENOSPC)
+        return diskFullText();
+    const QString text = file.errorString();
+    if (error != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
+        return qt_error_string(error);
+    return text.isEmpty() ? QStringLiteral("The file could not be written") : text;
+}
+
+#ifdef Q_OS_UNIX
+// The new file takes the old one's owner, group and mode before it replaces
+// it; a process that may not give a file away keeps at least what it may.
+void keepOwnerAndMode(int fd, const struct stat &old)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return;
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+#endif
+
 } // namespace
+
+QString diskFullText()
+{
+    return QStringLiteral("There is not enough space on the disk");
+}
 
 void testing::setInterruptSave(std::function<bool(const QString &)> hook)
 {
     interruptHook() = std::move(hook);
 }
 
+void testing::setDiskSpace(std::function<qint64(const QString &)> hook)
+{
+    diskSpaceHook() = std::move(hook);
+}
+
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
 {
     const QString path = fullPath(relativePath);
+#ifdef Q_OS_UNIX
+    struct stat old;
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    // Renaming over a folder fails anyway; over a FIFO or a device it would
+    // replace something that was never a config file.
+    if (existed && !S_ISREG(old.st_mode))
+        throw CreateError(path, notAFileText(old.st_mode));
+#endif
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CreateError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString cause = file.errorString();
+    const auto fail = [&file, &path](int error) {
+        const QString cause = writeFailureText(file, error);
         file.cancelWriting();
         throw CreateError(path, cause);
-    }
+    };
+
+    QByteArray taken = bytes;
+    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
+    if (space >= 0 && space < bytes.size())
+        taken.truncate(space);
+    errno = 0;
+    if (file.write(taken) != taken.size() || !file.flush())
+        fail(errno);
+    if (taken.size() != bytes.size())
+        fail(ENOSPC);
+#ifdef Q_OS_UNIX
+    // A full disk or a failing device may show only here; commit() ignores
+    // what the sync says.
+    if (::fsync(file.handle()) != 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT))
+        fail(errno);
+    if (existed)
+        keepOwnerAndMode(file.handle(), old);
+#endif
     if (interruptHook() && interruptHook()(path)) {
         file.cancelWriting();
         throw CreateError(path, QStringLiteral("The write was interrupted"));
     }
+    errno = 0;
     if (!file.commit())
-        throw CreateError(path, file.errorString());
+        throw CreateError(path, writeFailureText(file, errno));
 }
 
-void LineList::load(const QString &relativePath)
+void LineList::load(const QString &relativePath, qint64 sizeLimit)
 {
-    const QByteArray bytes = readFileBytes(relativePath);
+    const QByteArray bytes = readFileBytes(relativePath, sizeLimit);
     qsizetype markLength = 0;
     const TextEncoding encoding = detectEncoding(bytes, &markLength);
     m_lines = splitLines(decodeText(bytes.mid(markLength), encoding));

@@ -15,9 +15,23 @@ enum class TextEncoding {
     Utf16BE,  // FE FF
 };
 
-// Resolves a config path written with backslashes against the current
-// working directory, at the moment of the call, with native separators.
+// Resolves a config path written with backslashes against the working
+// directory, with native separators: the one pinned at start, else the
+// current one at the moment of the call. A working directory that cannot be
+// read (deeper than the system's path limit, say) leaves the path relative,
+// so the system still resolves it there and never against the root.
 QString fullPath(const QString &relativePath);
+
+// Takes the working directory once, as the program starts; unpinned, paths
+// follow the current directory.
+void pinWorkingDirectory();
+void unpinWorkingDirectory();
+
+// The most a file may hold to be read whole: a config file, and a file the
+// user imports into the catalogue (economy files run to a few MB). A larger
+// file is refused before it is read.
+constexpr qint64 ConfigFileLimit = 16 * 1024 * 1024;
+constexpr qint64 CatalogueFileLimit = 64 * 1024 * 1024;
 
 // Byte-level codec behind the line list. Outside Windows the "ANSI code
 // page" reads valid UTF-8 as UTF-8 and anything else as Windows-1252, and
@@ -32,7 +46,7 @@ public:
     LineList() = default;
     explicit LineList(QStringList lines) : m_lines(std::move(lines)) {}
 
-    void load(const QString &relativePath);
+    void load(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
     void save(const QString &relativePath) const;
 
     void add(const QString &text) { m_lines.append(text); }
@@ -53,16 +67,25 @@ private:
 };
 
 // Reads a file's bytes, raising the open failure; shared by every reader.
-QByteArray readFileBytes(const QString &relativePath);
+// Anything but a regular file (a folder, a FIFO, a device) is refused before
+// it is opened, so a read never blocks; so is a file over the limit.
+QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
 
 // Replaces a file whole through a temporary file beside it, so a failed save
-// leaves the old file untouched; raises the create failure.
+// leaves the old file untouched; raises the create failure. The new file
+// keeps the old one's permissions and, where the process may, its owner and
+// group.
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes);
+
+// The cause a create failure shows for a disk that is full.
+QString diskFullText();
 
 namespace testing {
 // When set, called after the new content is written but before the file is
 // committed; returning true makes that save fail part way through.
 void setInterruptSave(std::function<bool(const QString &fullPath)> hook);
+// When set, the disk takes only this many bytes of a write (-1: no limit).
+void setDiskSpace(std::function<qint64(const QString &fullPath)> hook);
 }
 
 bool contains(const QString &text, const QString &part);
