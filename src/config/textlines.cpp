@@ -369,7 +369,11 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
 
 void LineList::load(const QString &relativePath, qint64 sizeLimit)
 {
-    const QByteArray bytes = readFileBytes(relativePath, sizeLimit);
+    fromBytes(readFileBytes(relativePath, sizeLimit));
+}
+
+void LineList::fromBytes(const QByteArray &bytes)
+{
     qsizetype markLength = 0;
     const TextEncoding encoding = detectEncoding(bytes, &markLength);
     m_lines = splitLines(decodeText(bytes.mid(markLength), encoding));

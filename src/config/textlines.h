@@ -47,6 +47,8 @@ public:
     explicit LineList(QStringList lines) : m_lines(std::move(lines)) {}
 
     void load(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
+    // What load() makes of a file's bytes.
+    void fromBytes(const QByteArray &bytes);
     void save(const QString &relativePath) const;
 
     void add(const QString &text) { m_lines.append(text); }

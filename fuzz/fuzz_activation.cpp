@@ -1,0 +1,22 @@
+// The activation file: only the fifth line decides; what is written for a
+// state reads back as that state.
+#include "config/activation.h"
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const zok::LineList lines = fuzz::linesOf(data, size);
+    bool on = false;
+    try {
+        on = zok::readActivationSwitch(lines);
+    } catch (const zok::ListIndexError &) {
+        fuzz::check(lines.count() < 5, "the index error only for a file of fewer than five lines");
+        return 0;
+    }
+    fuzz::check(lines.count() >= 5, "a short file raises the index error");
+    const zok::LineList rewritten(zok::activationFileLines(on));
+    zok::LineList back;
+    back.fromBytes(rewritten.toBytes());
+    fuzz::check(zok::readActivationSwitch(back) == on, "the rewritten file keeps the switch");
+    return 0;
+}

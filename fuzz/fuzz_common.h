@@ -1,0 +1,92 @@
+#pragma once
+
+// What every fuzz target shares: bytes in as the editor reads a file, and a
+// check that stops the run with a message libFuzzer keeps as a finding.
+#include "config/errors.h"
+#include "config/textlines.h"
+#include "kits/kitfile.h"
+#include "kits/slot_table.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+inline void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+inline zok::LineList linesOf(const uint8_t *data, size_t size)
+{
+    zok::LineList lines;
+    lines.fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return lines;
+}
+
+// A value the editor can store: what a slot fill accepts. Only such values
+// are promised to come back from a write unchanged.
+inline bool storable(const QString &value)
+{
+    return zok::isStorableItemName(value);
+}
+
+template <class Kit>
+bool sameKits(const QList<Kit> &a, const QList<Kit> &b, const zok::KitFormat<Kit> &format)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        for (const auto &f : format.fields)
+            if (a[i].*(f.field) != b[i].*(f.field))
+                return false;
+        if (a[i].Remove != b[i].Remove)
+            return false;
+    }
+    return true;
+}
+
+// bytes -> lines -> kits, as the loader does; when the read ends normally
+// and every value is storable, write -> read gives the same kits and the
+// same lines again.
+template <class Kit>
+void fuzzKits(const uint8_t *data, size_t size, const zok::KitFormat<Kit> &format)
+{
+    const zok::LineList lines = linesOf(data, size);
+    QList<Kit> kits;
+    qsizetype captions = 0;
+    try {
+        zok::readKits(lines, format, kits, [&captions](const QString &) { ++captions; });
+    } catch (const zok::ListIndexError &) {
+        return;  // a tier line too close to the end: the loader's own error
+    }
+    check(captions == kits.size(), "one caption per kit");
+    for (const Kit &k : kits)
+        for (const auto &f : format.fields)
+            if (!storable(k.*(f.field)))
+                return;
+
+    const QStringList written = zok::writeKits(kits, format, false);
+    QList<Kit> back;
+    zok::readKits(zok::LineList(written), format, back, [](const QString &) {});
+    check(sameKits(kits, back, format), "kits read back from a write are the kits written");
+    check(zok::writeKits(back, format, false) == written, "a second write gives the same lines");
+
+    // Leaving out marked kits drops exactly those.
+    if (!kits.isEmpty()) {
+        kits.first().Remove = true;
+        QList<Kit> left;
+        zok::readKits(zok::LineList(zok::writeKits(kits, format, true)), format, left,
+                      [](const QString &) {});
+        check(left.size() == kits.size() - 1, "a removed kit is left out, and only it");
+    }
+}
+
+} // namespace fuzz

@@ -1,0 +1,8 @@
+// The catalogue import read as the weapons kind: bytes -> lines -> entries.
+#include "fuzz_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::fuzzImport(data, size, zok::ImportKind::WeaponAttachments);
+    return 0;
+}
