@@ -27,11 +27,14 @@ QString fullPath(const QString &relativePath);
 void pinWorkingDirectory();
 void unpinWorkingDirectory();
 
-// The most a file may hold to be read whole: a config file, and a file the
-// user imports into the catalogue (economy files run to a few MB). A larger
-// file is refused before it is read.
-constexpr qint64 ConfigFileLimit = 16 * 1024 * 1024;
-constexpr qint64 CatalogueFileLimit = 64 * 1024 * 1024;
+// The most a file may hold to be read whole, refused before it is read: a
+// config file (a few KB in practice) and a file the user imports into the
+// catalogue (economy files run to a few MB). Memory goes by lines, not bytes:
+// a file of short lines takes some 20 to 40 times its size as a line list,
+// and a smol crate file of one kit per line some 170 times, so these limits
+// also bound what the worst file can make the editor hold.
+constexpr qint64 ConfigFileLimit = 4 * 1024 * 1024;
+constexpr qint64 CatalogueFileLimit = 16 * 1024 * 1024;
 
 // Byte-level codec behind the line list. Outside Windows the "ANSI code
 // page" reads valid UTF-8 as UTF-8 and anything else as Windows-1252, and

@@ -120,7 +120,8 @@ void BadInputTest::badInputGivesAClearAnswer_data()
         {Place::LoadFile, "LoadFile"},
     };
     for (const auto &[place, placeName] : places) {
-        const QString big = place == Place::Import || place == Place::LoadFile ? "64" : "16";
+        const QString big = QString::number(
+            (place == Place::Import || place == Place::LoadFile ? CatalogueFileLimit : ConfigFileLimit) >> 20);
         const QList<QPair<QString, QString>> inputs = {
             {"random binary", ""},
             {"NUL bytes", ""},

@@ -83,7 +83,9 @@ void FileFaultsTest::readRefusesWhatIsNoRegularFile_data()
     QTest::newRow("folder") << "folder" << qt_error_string(EISDIR);
     QTest::newRow("FIFO") << "fifo" << "It is not a regular file";
     QTest::newRow("symlink loop") << "loop" << qt_error_string(ELOOP);
-    QTest::newRow("over the limit") << "large" << "The file is larger than 16 MB, more than the editor reads";
+    QTest::newRow("over the limit")
+        << "large"
+        << QString("The file is larger than %1 MB, more than the editor reads").arg(ConfigFileLimit >> 20);
 }
 
 void FileFaultsTest::readRefusesWhatIsNoRegularFile()
