@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the headless tests need, only where missing,
-# then configures and builds into build/. Sourced by run.sh and test.sh.
+# then configures and builds into build/ (ZOK_BUILD_DIR names another folder;
+# ZOK_EXTRA_PACKAGES adds packages). Run by run.sh and test.sh.
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libglx-mesa0 libegl1 fonts-dejavu-core)
+          libglx-mesa0 libegl1 fonts-dejavu-core ${ZOK_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -18,5 +19,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$root/build" -j2
+build="$root/${ZOK_BUILD_DIR:-build}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build" -j2
