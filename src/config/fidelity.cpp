@@ -90,7 +90,11 @@ struct Differ {
         const bool kits = place.isEmpty() && key == kitArray;
         if (file.size() != written.size()) {
             const QString unit = kits ? QStringLiteral("kits") : QStringLiteral("entries");
-            const qsizetype firstLost = std::min(file.size(), written.size());
+            // Readers go in file order: the first element that differs is
+            // where reading went astray.
+            qsizetype firstLost = 0;
+            while (firstLost < std::min(file.size(), written.size()) && file[firstLost] == written[firstLost])
+                ++firstLost;
             const int line = lineOfArrayElement(fileText, key, int(firstLost));
             const QString what = kits ? fileName : where(place) + key;
             QString text = written.size() < file.size()
