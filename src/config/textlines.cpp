@@ -10,12 +10,13 @@
 
 #include <cerrno>
 
+#include <QFileInfo>
+#include <QRandomGenerator>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFileInfo>
 #endif
 
 namespace zok {
@@ -275,6 +276,7 @@ std::function<qint64(const QString &)> &diskSpaceHook()
     return hook;
 }
 
+#ifndef Q_OS_UNIX
 // What went wrong in a write, with errno as the failing call left it. Qt
 // itself reports a full disk found at commit as "Unknown error".
 QString writeFailureText(const QFileDevice &file, int error)
@@ -286,6 +288,7 @@ QString writeFailureText(const QFileDevice &file, int error)
         return qt_error_string(error);
     return text.isEmpty() ? QStringLiteral("The file could not be written") : text;
 }
+#endif
 
 #ifdef Q_OS_UNIX
 // The new file takes the old one's owner, group and mode before it replaces
@@ -321,17 +324,141 @@ void testing::setDiskSpace(std::function<qint64(const QString &)> hook)
     diskSpaceHook() = std::move(hook);
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// The temporary file of a save is named after its target with this mark, so
+// one left by a save that was killed between naming it and renaming it over
+// the target can be told from anything else and removed by the next save.
+const char kSaveMark[] = ".zok-save-";
+
+QByteArray temporaryPrefix(const QByteArray &fileName)
+{
+    return '.' + fileName + kSaveMark;
+}
+
+void removeLeftTemporaries(const QByteArray &folder, const QByteArray &fileName)
+{
+    const QByteArray prefix = temporaryPrefix(fileName);
+    const QStringList left = QDir(QFile::decodeName(folder))
+                                 .entryList({QFile::decodeName(prefix) + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : left)
+        ::unlink((folder + '/' + QFile::encodeName(name)).constData());
+}
+
+// Writes all of bytes, or fails with errno set.
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+#endif
+
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
 {
     const QString path = fullPath(relativePath);
 #ifdef Q_OS_UNIX
+    QByteArray target = QFile::encodeName(path);
     struct stat old;
-    const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    bool existed = ::lstat(target.constData(), &old) == 0;
+    // A link is written through, as an editor does: its target is replaced.
+    if (existed && S_ISLNK(old.st_mode)) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = QFile::encodeName(resolved);
+        existed = ::stat(target.constData(), &old) == 0;
+    }
     // Renaming over a folder fails anyway; over a FIFO or a device it would
     // replace something that was never a config file.
     if (existed && !S_ISREG(old.st_mode))
         throw CreateError(path, notAFileText(old.st_mode));
-#endif
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray fileName = target.mid(slash + 1);
+    removeLeftTemporaries(folder, fileName);
+
+    // Unnamed until complete where the file system allows it: a save killed
+    // while writing then leaves nothing behind.
+    QByteArray temporary;
+    bool unnamed = true;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        unnamed = false;
+        temporary = folder + '/' + temporaryPrefix(fileName) + "XXXXXX";
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    }
+    if (fd < 0)
+        throw CreateError(path, qt_error_string(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        if (!unnamed)
+            ::unlink(temporary.constData());
+        throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
+    };
+
+    qsizetype taken = bytes.size();
+    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
+    if (space >= 0 && space < taken)
+        taken = qsizetype(space);
+    if (!writeAll(fd, bytes.constData(), taken))
+        fail(errno);
+    if (taken != bytes.size())
+        fail(ENOSPC);
+    // A full disk or a failing device may show only here.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        fail(errno);
+    if (existed) {
+        keepOwnerAndMode(fd, old);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
+    }
+    if (interruptHook() && interruptHook()(path)) {
+        ::close(fd);
+        if (!unnamed)
+            ::unlink(temporary.constData());
+        throw CreateError(path, QStringLiteral("The write was interrupted"));
+    }
+    if (unnamed) {
+        // Named only now, and renamed over the target at once.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0;; ++attempt) {
+            temporary = folder + '/' + temporaryPrefix(fileName)
+                + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                break;
+            if (errno != EEXIST || attempt > 8)
+                fail(errno);
+        }
+        unnamed = false;
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        fail(errno);
+    ::close(fd);
+    // The new name is durable once the folder is.
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+#else
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CreateError(path, file.errorString());
@@ -340,7 +467,6 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
         file.cancelWriting();
         throw CreateError(path, cause);
     };
-
     QByteArray taken = bytes;
     const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
     if (space >= 0 && space < bytes.size())
@@ -350,14 +476,6 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
         fail(errno);
     if (taken.size() != bytes.size())
         fail(ENOSPC);
-#ifdef Q_OS_UNIX
-    // A full disk or a failing device may show only here; commit() ignores
-    // what the sync says.
-    if (::fsync(file.handle()) != 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT))
-        fail(errno);
-    if (existed)
-        keepOwnerAndMode(file.handle(), old);
-#endif
     if (interruptHook() && interruptHook()(path)) {
         file.cancelWriting();
         throw CreateError(path, QStringLiteral("The write was interrupted"));
@@ -365,6 +483,7 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
     errno = 0;
     if (!file.commit())
         throw CreateError(path, writeFailureText(file, errno));
+#endif
 }
 
 void LineList::load(const QString &relativePath, qint64 sizeLimit)

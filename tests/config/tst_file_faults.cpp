@@ -74,6 +74,7 @@ private slots:
     void writeKeepsPermissionsAndOwner();
     void writeRefusesToReplaceWhatIsNoRegularFile();
     void killedWriteLeavesOldOrNewBytes();
+    void aLeftNewFileGoesWithTheNextSave();
 };
 
 void FileFaultsTest::readRefusesWhatIsNoRegularFile_data()
@@ -216,7 +217,7 @@ void FileFaultsTest::failedWriteKeepsOldBytes()
     if (fault == "read-only") {
         if (disk.mounted()) {
             QVERIFY(disk.makeReadOnly());
-            cause = QStringLiteral("Existing file %1 is not writable").arg(fullPath(target));
+            cause = qt_error_string(EROFS);
         } else if (geteuid() != 0) {
             QVERIFY(QFile::setPermissions(dir.file("disk"), QFile::ReadOwner | QFile::ExeOwner));
             cause = qt_error_string(EACCES);
@@ -310,7 +311,7 @@ void FileFaultsTest::killedWriteLeavesOldOrNewBytes()
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("kill moments seeded with %u", seed);
     QRandomGenerator random(seed);
-    int kills = 0, sawNew = 0;
+    int kills = 0, sawNew = 0, leftovers = 0;
     QElapsedTimer budget;
     budget.start();
     // Bounded by count and by time: a few seconds on a slow disk.
@@ -327,11 +328,35 @@ void FileFaultsTest::killedWriteLeavesOldOrNewBytes()
         QVERIFY2(now == old || now == fresh,
                  qPrintable(QString("after kill %1: %2 bytes, neither old nor new").arg(kills).arg(now.size())));
         sawNew += now == fresh;
-        QCOMPARE(filesIn(dir.file("cfg")), QStringList{"file.JSON"});
+        // A kill between naming the new file and renaming it over the old
+        // one (two system calls) leaves it, marked; the next save removes it.
+        QStringList left = filesIn(dir.file("cfg"));
+        left.removeOne("file.JSON");
+        QVERIFY2(left.isEmpty() || (left.size() == 1 && left[0].startsWith(".file.JSON.zok-save-")),
+                 qPrintable(left.join(", ")));
+        if (!left.isEmpty()) {
+            ++leftovers;
+            writeFileBytes("cfg\\file.JSON", now);
+            QCOMPARE(filesIn(dir.file("cfg")), QStringList{"file.JSON"});
+        }
     }
-    qInfo("%d kills, the new content found after %d", kills, sawNew);
+    qInfo("%d kills, the new content found after %d, a named new file left after %d", kills,
+          sawNew, leftovers);
     // The child really wrote: the content changed under some of the kills.
     QVERIFY(sawNew > 0);
+}
+
+void FileFaultsTest::aLeftNewFileGoesWithTheNextSave()
+{
+    WorkDir dir;
+    dir.write("cfg/file.JSON", "old\r\n");
+    dir.write("cfg/.file.JSON.zok-save-k1lled", "half");
+    dir.write("cfg/file.JSON.backup", "the user's own");
+    dir.write("cfg/.other.JSON.zok-save-k1lled", "another file's");
+    writeFileBytes("cfg\\file.JSON", "new\r\n");
+    QCOMPARE(filesIn(dir.file("cfg")),
+             (QStringList{".other.JSON.zok-save-k1lled", "file.JSON", "file.JSON.backup"}));
+    QCOMPARE(dir.read("cfg/file.JSON"), QByteArray("new\r\n"));
 }
 
 QTEST_GUILESS_MAIN(FileFaultsTest)
