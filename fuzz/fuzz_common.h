@@ -3,9 +3,10 @@
 // What every fuzz target shares: bytes in as the editor reads a file, and a
 // check that stops the run with a message libFuzzer keeps as a finding.
 #include "config/errors.h"
+#include "config/fidelity.h"
 #include "config/textlines.h"
 #include "kits/kitfile.h"
-#include "kits/slot_table.h"
+#include "config/item_names.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -38,6 +39,14 @@ inline bool storable(const QString &value)
     return zok::isStorableItemName(value);
 }
 
+// What a document checks after it read a file.
+inline bool meaningKept(const zok::LineList &read, const QStringList &written, const QString &kitArray)
+{
+    return zok::compareMeaning(QStringLiteral("file.JSON"), read.lines().join(QLatin1Char('\n')),
+                               written, kitArray)
+        .kept;
+}
+
 template <class Kit>
 bool sameKits(const QList<Kit> &a, const QList<Kit> &b, const zok::KitFormat<Kit> &format)
 {
@@ -68,6 +77,9 @@ void fuzzKits(const uint8_t *data, size_t size, const zok::KitFormat<Kit> &forma
         return;  // a tier line too close to the end: the loader's own error
     }
     check(captions == kits.size(), "one caption per kit");
+    // The document's check after every read: the file's meaning against
+    // what a plain save would write.
+    meaningKept(lines, zok::writeKits(kits, format, true), format.arrayKey);
     for (const Kit &k : kits)
         for (const auto &f : format.fields)
             if (!storable(k.*(f.field)))
@@ -78,6 +90,8 @@ void fuzzKits(const uint8_t *data, size_t size, const zok::KitFormat<Kit> &forma
     zok::readKits(zok::LineList(written), format, back, [](const QString &) {});
     check(sameKits(kits, back, format), "kits read back from a write are the kits written");
     check(zok::writeKits(back, format, false) == written, "a second write gives the same lines");
+    check(meaningKept(zok::LineList(written), written, format.arrayKey),
+          "a file as the editor writes it keeps its meaning");
 
     // Leaving out marked kits drops exactly those.
     if (!kits.isEmpty()) {

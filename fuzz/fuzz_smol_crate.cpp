@@ -66,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         entries += set.entries.size();
     // Each line is an entry of at most the four sets.
     fuzz::check(entries <= 4 * lines.count(), "entries grow at most with the lines");
+    const zok::SmolCrate held = asTheTabHoldsIt(crate);
+    const QString kitArray = QStringLiteral("weaponTypes") + colour;
+    fuzz::meaningKept(lines, zok::writeSmolCrate(held, false), kitArray);
     if (!storableCrate(crate))
         return 0;
 
-    const zok::SmolCrate held = asTheTabHoldsIt(crate);
     const QStringList written = zok::writeSmolCrate(held, false);
     zok::SmolCrate back;
     back.colour = colour;
@@ -81,5 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fuzz::check(sameCrate(back, expected), "the crate read back from a write is the crate written");
     fuzz::check(zok::writeSmolCrate(back, false) == written, "a second write gives the same lines");
+    fuzz::check(fuzz::meaningKept(zok::LineList(written), written, kitArray),
+                "a file as the editor writes it keeps its meaning");
     return 0;
 }

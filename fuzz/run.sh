@@ -10,7 +10,10 @@ set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-limits=(-max_len=262144 -timeout=3 -rss_limit_mb=384)
+limits=(-max_len=262144 -len_control=0 -timeout=3 -rss_limit_mb=384)
+# ASan's quarantine of freed memory (256 MB by default) would fill most of the
+# memory limit by itself over a long run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 
 if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "ok installed"; then
   sudo=""
