@@ -31,7 +31,7 @@ void unpinWorkingDirectory();
 // config file (a few KB in practice) and a file the user imports into the
 // catalogue (economy files run to a few MB). Memory goes by lines, not bytes:
 // a file of short lines takes some 20 to 40 times its size as a line list,
-// and a smol crate file of one kit per line some 170 times, so these limits
+// and a smol crate file of one kit per line some 160 times, so these limits
 // also bound what the worst file can make the editor hold.
 constexpr qint64 ConfigFileLimit = 4 * 1024 * 1024;
 constexpr qint64 CatalogueFileLimit = 16 * 1024 * 1024;

@@ -38,14 +38,18 @@ template <class Kit>
 void readKits(const LineList &lines, const KitFormat<Kit> &format, QList<Kit> &kits,
               const std::function<void(const QString &)> &addCaption)
 {
+    // Built once: a file of nothing but tier lines makes a kit of every line.
+    QStringList starts;
+    for (const KitField<Kit> &f : format.fields)
+        starts << QLatin1Char('"') + f.key + QStringLiteral("\": \"");
     const qsizetype n = lines.count();
     for (qsizetype i = 0; i < n; ++i) {
         if (!contains(lines.line(i), TierMarker))
             continue;
         kits.append(Kit{});
-        for (const KitField<Kit> &f : format.fields) {
-            const QString start = QLatin1Char('"') + f.key + QStringLiteral("\": \"");
-            kits.last().*(f.field) = ExtractBetween(lines.line(i + f.offset), start, f.endMarker);
+        for (qsizetype k = 0; k < format.fields.size(); ++k) {
+            const KitField<Kit> &f = format.fields[k];
+            kits.last().*(f.field) = ExtractBetween(lines.line(i + f.offset), starts[k], f.endMarker);
         }
         addCaption(kitCaption(kits.last().zok_Tier, kits.size() - 1));
     }

@@ -21,6 +21,13 @@ struct TClothingKit {
     bool Remove = false;
 };
 
+} // namespace zok
+
+// Texts only: a list of kits grows by moving its memory.
+Q_DECLARE_TYPEINFO(zok::TClothingKit, Q_RELOCATABLE_TYPE);
+
+namespace zok {
+
 const KitFormat<TClothingKit> &clothingKitFormat();
 
 } // namespace zok

@@ -11,6 +11,13 @@ struct TGeneralKit {
     bool Remove = false;
 };
 
+} // namespace zok
+
+// Texts only: a list of kits grows by moving its memory.
+Q_DECLARE_TYPEINFO(zok::TGeneralKit, Q_RELOCATABLE_TYPE);
+
+namespace zok {
+
 const KitFormat<TGeneralKit> &generalKitFormat();
 
 } // namespace zok

@@ -300,6 +300,13 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)
             target = false;
     };
 
+    // Built once: a file of nothing but braces makes a kit of every line.
+    const QString brace = QStringLiteral("{");
+    const QList<SmolKitField> &fields = smolKitFields();
+    QStringList fieldStarts;
+    for (const SmolKitField &field : fields)
+        fieldStarts << startMarker(field);
+
     const qsizetype n = lines.count();
     for (qsizetype i = 1; i < n; ++i) {
         const QString &line = lines.line(i);
@@ -309,13 +316,12 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)
             setNumericSwitch(ExtractBetween(line, randomizeMain, comma), crate.randomizeWeapons);
         if (contains(line, weaponCount))
             crate.weaponCount = ExtractBetween(line, weaponCount, comma);
-        if (contains(line, QStringLiteral("{"))) {
+        if (contains(line, brace)) {
             crate.kits.append(TSmolWeaponKit{});
-            const QList<SmolKitField> &fields = smolKitFields();
             for (qsizetype f = 0; f < fields.size(); ++f) {
                 const SmolKitField &field = fields[f];
                 crate.kits.last().*(field.field) = ExtractBetween(
-                    lines.line(i + 1 + f), startMarker(field), field.quoted ? quote : comma);
+                    lines.line(i + 1 + f), fieldStarts[f], field.quoted ? quote : comma);
             }
             crate.captions << smolKitCaption(crate.kits.size() - 1);
         }

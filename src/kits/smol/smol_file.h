@@ -34,6 +34,14 @@ struct TSmolWeaponKit {
     bool operator!=(const TSmolWeaponKit &o) const { return !(*this == o); }
 };
 
+} // namespace zok
+
+// Made of texts only: a list of kits grows by moving its memory, not by
+// copying each kit (a file can hold a kit on every line).
+Q_DECLARE_TYPEINFO(zok::TSmolWeaponKit, Q_RELOCATABLE_TYPE);
+
+namespace zok {
+
 // Combo order; the index picks the colour's loader.
 inline const QStringList SmolCrateColours = {
     QStringLiteral("Yellow"), QStringLiteral("Green"), QStringLiteral("Blue"),

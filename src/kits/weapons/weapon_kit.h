@@ -19,6 +19,13 @@ struct TWeaponKit {
     bool Remove = false;
 };
 
+} // namespace zok
+
+// Texts only: a list of kits grows by moving its memory.
+Q_DECLARE_TYPEINFO(zok::TWeaponKit, Q_RELOCATABLE_TYPE);
+
+namespace zok {
+
 const KitFormat<TWeaponKit> &weaponKitFormat();
 
 } // namespace zok
