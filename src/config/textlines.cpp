@@ -203,7 +203,11 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
 
 void LineList::load(const QString &relativePath)
 {
-    const QByteArray bytes = readFileBytes(relativePath);
+    setBytes(readFileBytes(relativePath));
+}
+
+void LineList::setBytes(const QByteArray &bytes)
+{
     qsizetype markLength = 0;
     const TextEncoding encoding = detectEncoding(bytes, &markLength);
     m_lines = splitLines(decodeText(bytes.mid(markLength), encoding));

@@ -33,6 +33,8 @@ public:
     explicit LineList(QStringList lines) : m_lines(std::move(lines)) {}
 
     void load(const QString &relativePath);
+    // Decodes bytes as load() decodes a file's.
+    void setBytes(const QByteArray &bytes);
     void save(const QString &relativePath) const;
 
     void add(const QString &text) { m_lines.append(text); }

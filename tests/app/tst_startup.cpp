@@ -228,6 +228,8 @@ void StartupTest::failedToggleIsShownAndTheProgramGoesOn()
     auto form = createMainWindow(desktop);
     QVERIFY(form);
     QDir(dir.file("ZOK_Keycards/Loot/Other")).removeRecursively();
+    // The file is gone: the write asks first, and is told to go on.
+    desktop.answers << "Overwrite" << "Overwrite";
     auto *box = form->findChild<QCheckBox *>("zok_UseConfig");
     box->setChecked(true);
     QCOMPARE(desktop.errors.size(), 1);
