@@ -1,15 +1,30 @@
 #include "app/desktop.h"
+#include "app/startup.h"
 #include "app/tform2.h"
 
 #include <QApplication>
+#include <QTextStream>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    zok::setApplicationIdentity();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // --help and --version answer on a machine without a display too.
+    std::unique_ptr<QCoreApplication> app;
+    if (zok::needsWindow(arguments))
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
     zok::QtDesktop desktop;
-    auto window = zok::createMainWindow(desktop);
-    if (!window)
-        return 1;
-    window->show();
-    return app.exec();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    zok::Startup start = zok::startEditor(app->arguments(), desktop, out, err);
+    if (!start.window)
+        return start.exitCode;
+    start.window->show();
+    return app->exec();
 }
