@@ -11,6 +11,8 @@
 #include "config/textlines.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTabWidget>
 
@@ -19,6 +21,33 @@ namespace zok {
 namespace {
 const QColor kFrameRed(0xBB, 0x24, 0x24);
 const QColor kPageGreen(0x37, 0xF1, 0x37);
+
+// Runs one start-up step so that its error names the file it was reading,
+// and for a file too short the line that is missing.
+void readingFile(const QString &path, const std::function<void()> &step)
+{
+    const QString full = fullPath(path);
+    try {
+        step();
+    } catch (const ListIndexError &e) {
+        throw Error(QStringLiteral("%1 in \"%2\": the file ends before line %3")
+                        .arg(e.text(), full)
+                        .arg(e.index() + 1));
+    } catch (const Error &e) {
+        if (e.text().contains(full))
+            throw;
+        throw Error(QStringLiteral("%1 in \"%2\"").arg(e.text(), full));
+    }
+}
+
+// Where the config root was looked for, and how to look elsewhere.
+QString missingConfigRootHint()
+{
+    return QStringLiteral("There is no %1 folder in \"%2\". Start the editor with the folder "
+                          "that holds it (zok-kit-editor DIR), or choose that folder with "
+                          "zok-kit-editor --choose.")
+        .arg(paths::ConfigRoot, QDir::toNativeSeparators(QDir::currentPath()));
+}
 } // namespace
 
 TForm2::TForm2(Desktop &desktop, QWidget *parent) : QWidget(parent), m_desktop(desktop)
@@ -95,19 +124,21 @@ void TForm2::guarded(const std::function<void()> &handler)
 
 void TForm2::FormCreate()
 {
-    LineList activation;
-    activation.load(paths::ActivationFile);
-    // Checking the box is a change of state, so its handler rewrites the
-    // activation file here, before any kit file is read. An error in that
-    // rewrite must end start-up, so it is not caught by the guard here.
-    if (readActivationSwitch(activation)) {
-        const QSignalBlocker block(m_smol.zok_UseConfig);
-        m_smol.zok_UseConfig->setChecked(true);
-        zok_UseConfigChange();
-    }
-    LoadWeaponKits();
-    LoadGeneralKits();
-    LoadClothingKits();
+    readingFile(paths::ActivationFile, [this] {
+        LineList activation;
+        activation.load(paths::ActivationFile);
+        // Checking the box is a change of state, so its handler rewrites the
+        // activation file here, before any kit file is read. An error in that
+        // rewrite must end start-up, so it is not caught by the guard here.
+        if (readActivationSwitch(activation)) {
+            const QSignalBlocker block(m_smol.zok_UseConfig);
+            m_smol.zok_UseConfig->setChecked(true);
+            zok_UseConfigChange();
+        }
+    });
+    readingFile(paths::WeaponKitFile, [this] { LoadWeaponKits(); });
+    readingFile(paths::GeneralKitFile, [this] { LoadGeneralKits(); });
+    readingFile(paths::ClothingKitFile, [this] { LoadClothingKits(); });
 }
 
 void TForm2::zok_UseConfigChange()
@@ -122,7 +153,10 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
     try {
         window->FormCreate();
     } catch (const Error &e) {
-        desktop.showStartupError(e.text());
+        QString text = e.text();
+        if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir())
+            text += QStringLiteral("\n\n") + missingConfigRootHint();
+        desktop.showStartupError(text);
         return nullptr;
     } catch (const std::exception &e) {
         desktop.showStartupError(QString::fromUtf8(e.what()));
