@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 export QT_QPA_PLATFORM=offscreen
+echo "Testing"
 cd build && ctest --output-on-failure -j2
