@@ -85,7 +85,7 @@ Arguments parseArguments(const QStringList &arguments)
         a.text = p.parser.errorText();
         return a;
     }
-    if (p.parser.isSet(p.help)) {
+    if (p.parser.isSet(p.help) || p.parser.isSet(QStringLiteral("help-all"))) {
         a.action = Arguments::ShowHelp;
         if (QCoreApplication::instance())
             a.text = p.parser.helpText();

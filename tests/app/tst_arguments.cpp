@@ -60,6 +60,7 @@ private slots:
     void chooseCancelledEndsQuietly();
     void chooseOpensOnTheFolderChosenLastTime();
     void versionAndHelpNeedNoWindow();
+    void desktopEntryMatchesTheProgram();
     void unknownArgumentsAreRefused_data();
     void unknownArgumentsAreRefused();
 
@@ -200,7 +201,7 @@ void ArgumentsTest::chooseOpensOnTheFolderChosenLastTime()
 
 void ArgumentsTest::versionAndHelpNeedNoWindow()
 {
-    for (const QString &option : {"--version", "--help"})
+    for (const QString &option : {"--version", "--help", "--help-all", "-v", "-h"})
         QVERIFY(!needsWindow({"zok-kit-editor", option}));
     QVERIFY(needsWindow({"zok-kit-editor", "--choose", "some/dir"}));
 
@@ -217,6 +218,19 @@ void ArgumentsTest::versionAndHelpNeedNoWindow()
         QVERIFY2(help.out.contains(part), qPrintable(help.out));
     QVERIFY(desktop.startupErrors.isEmpty());
     QVERIFY(desktop.directoryDialogStarts.isEmpty());
+}
+
+// The desktop matches a window to its launcher by the desktop file name.
+void ArgumentsTest::desktopEntryMatchesTheProgram()
+{
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("zok-kit-editor"));
+    QFile entry(QStringLiteral(ZOK_DIST "/") + QGuiApplication::desktopFileName() + ".desktop");
+    QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    QVERIFY(lines.contains("Exec=zok-kit-editor --choose"));
+    QVERIFY(lines.contains("Icon=" + QGuiApplication::desktopFileName()));
+    QVERIFY(QFileInfo::exists(QStringLiteral(ZOK_DIST "/icons/hicolor/48x48/apps/")
+                              + QGuiApplication::desktopFileName() + ".png"));
 }
 
 void ArgumentsTest::unknownArgumentsAreRefused_data()
