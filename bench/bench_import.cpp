@@ -4,6 +4,7 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 #include "catalogue/import_scanner.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ void measure(const QString &label, const QString &path)
         tick.start();
         sinceTick.start();
         t.start();
-        window.AddTypesClick();
+        window.cataloguePanel().AddTypesClick();
         import.add(msSince(t));
         tick.stop();
         longestStall = std::max(longestStall, stall);

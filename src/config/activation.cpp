@@ -1,5 +1,6 @@
 #include "config/activation.h"
 
+#include "config/paths.h"
 #include "config/textlines.h"
 
 namespace zok {
@@ -22,6 +23,27 @@ QStringList activationFileLines(bool on)
         on ? QStringLiteral("    \"zok_UseConfig\": 1") : QStringLiteral("    \"zok_UseConfig\": 0"),
         QStringLiteral("}"),
     };
+}
+
+} // namespace zok
+
+namespace zok {
+
+QString ActivationDocument::path() const
+{
+    return paths::ActivationFile;
+}
+
+void ActivationDocument::load()
+{
+    m_on = readActivationSwitch(readFile());
+    emit reloaded();
+}
+
+void ActivationDocument::write(bool on)
+{
+    writeFile(activationFileLines(on));
+    m_on = on;
 }
 
 } // namespace zok

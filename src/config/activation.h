@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/document.h"
+
 #include <QStringList>
 
 namespace zok {
@@ -8,5 +10,22 @@ namespace zok {
 // even a malformed switch, counts as on.
 bool readActivationSwitch(const class LineList &lines);
 QStringList activationFileLines(bool on);
+
+// The activation file: the one switch that turns the smol crate configs on.
+class ActivationDocument : public Document {
+    Q_OBJECT
+public:
+    using Document::Document;
+
+    QString path() const override;
+    // Reads the file; raises when it cannot be opened or is too short.
+    void load();
+    bool isOn() const { return m_on; }
+    // Rewrites the whole file with the switch as given.
+    void write(bool on);
+
+private:
+    bool m_on = false;
+};
 
 } // namespace zok

@@ -3,6 +3,9 @@
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "fake_desktop.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/weapons/weapon_tab.h"
 #include "kits/clothing/clothing_kit.h"
 #include "kits/general/general_kit.h"
 #include "kits/weapons/weapon_kit.h"
@@ -80,9 +83,9 @@ void StartupTest::opensOnGeneralKitsWithEveryKitListed()
              (QStringList{"yellow0", "green1", "purple2", "red3"}));
     QCOMPARE(listTexts(form->findChild<QListWidget *>("ClothingKitList")),
              (QStringList{"green0", "yellow1", "blue2", "red3"}));
-    QCOMPARE(form->ClothingKits.size(), 4);
-    QCOMPARE(form->WeaponKits[2].zok_OpticType, QStringLiteral("ACOGOptic"));
-    QCOMPARE(form->GeneralKits[7].zok_Type, QStringLiteral("Battery9V"));
+    QCOMPARE(form->clothingTab().kits().size(), 4);
+    QCOMPARE(form->weaponTab().kits()[2].zok_OpticType, QStringLiteral("ACOGOptic"));
+    QCOMPARE(form->generalTab().kits()[7].zok_Type, QStringLiteral("Battery9V"));
     for (const char *name : {"GeneralKitList", "WeaponKitList", "ClothingKitList"})
         QCOMPARE(form->findChild<QListWidget *>(name)->currentRow(), -1);
 
@@ -255,11 +258,11 @@ void StartupTest::exampleConfigIsInTheEditorsOwnFormat()
     for (const QString &path : {paths::ClothingKitFile, paths::WeaponKitFile, paths::GeneralKitFile}) {
         const QByteArray original = dir.read(path);
         if (path == paths::ClothingKitFile)
-            form->SaveClothingKits(true);
+            form->clothingTab().SaveClothingKits(true);
         else if (path == paths::WeaponKitFile)
-            form->SaveWeaponKits(true);
+            form->weaponTab().SaveWeaponKits(true);
         else
-            form->SaveGeneralKits(true);
+            form->generalTab().SaveGeneralKits(true);
         QCOMPARE(dir.read(path), original);
     }
     QCOMPARE(dir.read(paths::ActivationFile), crlf(activationFileLines(false)));

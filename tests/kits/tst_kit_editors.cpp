@@ -6,6 +6,9 @@
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "fake_desktop.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/weapons/weapon_tab.h"
 #include "kits/slot_table.h"
 #include "workdir.h"
 
@@ -167,17 +170,17 @@ public:
     QList<Kit> kits() const
     {
         switch (t.index) {
-        case 0: return valuesOf(form->ClothingKits, clothingKitFormat());
-        case 1: return valuesOf(form->WeaponKits, weaponKitFormat());
-        default: return valuesOf(form->GeneralKits, generalKitFormat());
+        case 0: return valuesOf(form->clothingTab().kits(), clothingKitFormat());
+        case 1: return valuesOf(form->weaponTab().kits(), weaponKitFormat());
+        default: return valuesOf(form->generalTab().kits(), generalKitFormat());
         }
     }
     QList<bool> marks() const
     {
         switch (t.index) {
-        case 0: return marksOf(form->ClothingKits);
-        case 1: return marksOf(form->WeaponKits);
-        default: return marksOf(form->GeneralKits);
+        case 0: return marksOf(form->clothingTab().kits());
+        case 1: return marksOf(form->weaponTab().kits());
+        default: return marksOf(form->generalTab().kits());
         }
     }
     QStringList captions() const
