@@ -101,20 +101,17 @@ fi
 step "The window on a virtual X screen (xcb, as on a desktop), screenshot"
 # An error box would also keep running, so a picture tells which one started.
 in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  xvfb x11-apps xauth >/dev/null
+  xvfb x11-apps netpbm >/dev/null
 in_chroot bash -c 'cd /root && (Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &)
   for i in $(seq 50); do [ -e /tmp/.X11-unix/X7 ] && break; sleep 0.1; done
   DISPLAY=:7 XDG_RUNTIME_DIR=/run/user/0 zok-kit-editor /root/config & editor=$!
   sleep 4
-  DISPLAY=:7 xwd -root -silent > /root/window.xwd
+  DISPLAY=:7 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > /root/window.png
   kill $editor; wait $editor 2>/dev/null
   kill $(cat /tmp/.X7-lock 2>/dev/null) 2>/dev/null; true'
 shot="$(dirname "$target")/window-in-debian12.png"
-if command -v convert >/dev/null; then
-  convert "xwd:$target/root/window.xwd" "$shot" && echo "$shot"
-else
-  cp "$target/root/window.xwd" "${shot%.png}.xwd" && echo "${shot%.png}.xwd"
-fi
+cp "$target/root/window.png" "$shot"
+echo "$shot"
 
 if [ $test_sh -eq 1 ]; then
   step "./test.sh from nothing in a copy of this clone"
