@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // --help and --version answer on a machine without a display too.
+    // --help, --version and --check answer on a machine without a display too.
     std::unique_ptr<QCoreApplication> app;
     if (zok::needsWindow(arguments))
         app = std::make_unique<QApplication>(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/config_check.h"
 #include "app/desktop.h"
 #include "app/tform2.h"
 #include "config/paths.h"
@@ -22,6 +23,11 @@ struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help;
     QCommandLineOption version;
+    QCommandLineOption check{QStringLiteral("check"),
+                             QStringLiteral("Check every config file under ZOK_Keycards in DIR "
+                                            "without a window, writing nothing; exit code 0 when "
+                                            "all pass, 1 when any is protected or unreadable, 2 "
+                                            "without a config root.")};
     QCommandLineOption choose{QStringLiteral("choose"),
                               QStringLiteral("Ask for the folder that holds ZOK_Keycards first; "
                                              "the dialog opens on the folder chosen last time.")};
@@ -32,6 +38,7 @@ struct Parser {
             QStringLiteral("Editor for the loot-kit files of the keycard crates, kept under "
                            "ZOK_Keycards."));
         parser.addOption(choose);
+        parser.addOption(check);
         parser.addPositionalArgument(
             QStringLiteral("DIR"),
             QStringLiteral("The folder that holds ZOK_Keycards (default: the working directory)."),
@@ -105,6 +112,8 @@ Arguments parseArguments(const QStringList &arguments)
     }
     a.dir = positional.value(0);
     a.choose = p.parser.isSet(p.choose);
+    if (p.parser.isSet(p.check))
+        a.action = Arguments::Check;
     return a;
 }
 
@@ -128,6 +137,9 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         err << args.text << Qt::endl
             << QStringLiteral("Try --help for the arguments.") << Qt::endl;
         result.exitCode = 1;
+        return result;
+    case Arguments::Check:
+        result.exitCode = runConfigCheck(args.dir.isEmpty() ? QDir::currentPath() : args.dir, out);
         return result;
     case Arguments::OpenWindow:
         break;

@@ -16,7 +16,7 @@ class TForm2;
 void setApplicationIdentity();
 
 struct Arguments {
-    enum Action { OpenWindow, ShowHelp, ShowVersion, Refuse };
+    enum Action { OpenWindow, ShowHelp, ShowVersion, Check, Refuse };
     Action action = OpenWindow;
     QString dir;          // the folder holding ZOK_Keycards; empty: the working directory
     bool choose = false;  // ask for that folder first
@@ -25,7 +25,7 @@ struct Arguments {
 
 Arguments parseArguments(const QStringList &arguments);
 
-// False for --help and --version, which must work without a display.
+// False for --help, --version and --check, which must work without a display.
 bool needsWindow(const QStringList &arguments);
 
 struct Startup {

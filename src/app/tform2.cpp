@@ -9,6 +9,7 @@
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
+#include "kits/protection.h"
 #include "kits/weapons/weapon_tab.h"
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace zok {
 
@@ -135,6 +137,21 @@ void TForm2::FormCreate()
     readingFile(paths::ClothingKitFile, [this] { m_clothing->LoadClothingKits(); });
 }
 
+QString TForm2::protectedFilesReport() const
+{
+    QStringList lines;
+    for (const Document *doc : std::initializer_list<const Document *>{
+             &m_smol->activation(), &m_weapon->document(), &m_general->document(),
+             &m_clothing->document()})
+        if (doc->isProtected())
+            lines << protectionText(*doc);
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("These config files are not in the layout the editor writes. Add, Save "
+                          "and Remove on their tabs ask before writing them.\n\n")
+        + lines.join(QStringLiteral("\n"));
+}
+
 std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
 {
     auto window = std::make_unique<TForm2>(desktop);
@@ -150,6 +167,12 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    // Once the window is up: protected files do not stop the editor.
+    const QString report = window->protectedFilesReport();
+    if (!report.isEmpty())
+        QTimer::singleShot(0, window.get(), [&desktop, w = window.get(), report] {
+            desktop.showMessage(w, report);
+        });
     return window;
 }
 

@@ -46,6 +46,9 @@ public:
     // kits. Raises on failure; the caller then never shows the window.
     void FormCreate();
 
+    // What start-up found protected: one line per file, or empty.
+    QString protectedFilesReport() const;
+
     ClothingTab &clothingTab() const { return *m_clothing; }
     WeaponTab &weaponTab() const { return *m_weapon; }
     GeneralTab &generalTab() const { return *m_general; }

@@ -7,7 +7,8 @@
 namespace zok {
 
 // True when the fifth line does not hold the "off" text: anything else,
-// even a malformed switch, counts as on.
+// even a malformed switch, counts as on. For files the JSON parser cannot
+// read; the others are read by what they mean.
 bool readActivationSwitch(const class LineList &lines);
 QStringList activationFileLines(bool on);
 
@@ -18,11 +19,16 @@ public:
     using Document::Document;
 
     QString path() const override;
-    // Reads the file; raises when it cannot be opened or is too short.
+    // Reads the file; raises when it cannot be opened, or is no JSON and
+    // too short for the line rule.
     void load();
     bool isOn() const { return m_on; }
     // Rewrites the whole file with the switch as given.
     void write(bool on);
+
+protected:
+    QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;
+    void reloadConverted() override { load(); }
 
 private:
     bool m_on = false;

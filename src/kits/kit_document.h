@@ -3,6 +3,8 @@
 #include "config/document.h"
 #include "kits/kitfile.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -36,10 +38,14 @@ public:
             const LineList lines = readFile();
             readKits(lines, m_format, m_kits,
                      [this](const QString &caption) { m_captions << caption; });
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // What was read must not be written back over the whole file.
+            setProtected(fileName() + QStringLiteral(" could not be read whole: ")
+                         + QString::fromUtf8(e.what()));
             emit reloaded();
             throw;
         }
+        checkRead(writeKits(m_kits, m_format, true), m_format.arrayKey);
         emit reloaded();
     }
 
@@ -70,6 +76,38 @@ public:
         if (isKit(index))
             m_kits[index].Remove = true;
     }
+    void clearRemoveMarks()
+    {
+        for (Kit &kit : m_kits)
+            kit.Remove = false;
+    }
+
+protected:
+    QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override
+    {
+        const QJsonValue array = root.value(m_format.arrayKey);
+        if (!array.isArray() && !array.isUndefined())
+            *refused << m_format.arrayKey + QStringLiteral(" holds ") + describeJson(array)
+                    + QStringLiteral(", not a list of kits");
+        const QJsonArray items = array.toArray();
+        QList<Kit> kits;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString kit = QStringLiteral("kit %1").arg(i);
+            if (!items[i].isObject()) {
+                *refused << kit + QStringLiteral(" is ") + describeJson(items[i])
+                        + QStringLiteral(", not a kit");
+                continue;
+            }
+            const QJsonObject object = items[i].toObject();
+            Kit k;
+            for (const KitField<Kit> &f : m_format.fields)
+                k.*(f.field) = layoutText(object.value(f.key), kit + QStringLiteral(": ") + f.key, refused);
+            kits << k;
+        }
+        return writeKits(kits, m_format, false);
+    }
+    QString kitArrayKey() const override { return m_format.arrayKey; }
+    void reloadConverted() override { load(); }
 
 private:
     QString m_path;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "kits/kit_document.h"
+#include "kits/protection.h"
 #include "kits/slot_table.h"
 #include "widgets/catalogue_access.h"
+#include "widgets/desktop.h"
 #include "widgets/guard.h"
 #include "widgets/ui_helpers.h"
 
@@ -25,6 +27,9 @@ inline const QStringList TierWords = {
 };
 constexpr int StartTierIndex = 1;  // "green"
 
+inline const QString KitsChangedByConversion = QStringLiteral(
+    "The file was converted and now lists other kits: select the kit to remove again.");
+
 // The controls every kit tab places the same way: Add, Save and Remove at
 // (x, 206); combos 201 x 22 at (240, y); field labels in Orbitron 14 with
 // the height of the control beside them.
@@ -36,13 +41,12 @@ QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoi
 // The kit list of a tab: 257 x 147 at (240, 54).
 QListWidget *makeKitList(QWidget *tab, const QString &name);
 
-// Exact, case-sensitive match; a text that matches no item leaves the combo
-// as it was. Setting another index raises the combo's change.
+// Exact, case-sensitive match; a text that matches no item shows no item,
+// so the combo never shows the word of a kit shown before. Setting another
+// index raises the combo's change.
 inline void selectMatching(QComboBox *combo, const QStringList &items, const QString &text)
 {
-    const int index = items.indexOf(text);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
+    combo->setCurrentIndex(int(items.indexOf(text)));
 }
 
 // The kit list's selected row when it names a kit, else -1.
@@ -118,12 +122,23 @@ void storeAndReload(KitDocument<Kit> &doc, QListWidget *list, bool leaveOutMarke
     selectLastKit(list);
 }
 
+// Save: every kit, after the question a protected file needs.
+template <class Kit>
+void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
+{
+    if (mayWrite(doc, guard))
+        storeAndReload(doc, list, true);
+}
+
 // Appends the kit, writes every kit (marked ones too), and reads the file
 // again. The closing steps run whether or not the write worked; then a
 // failure goes on to the error box, with the new kit still listed.
 template <class Kit>
-void addAndReload(KitDocument<Kit> &doc, const Kit &kit, const std::function<void()> &finish)
+void addAndReload(KitDocument<Kit> &doc, const Guard &guard, const Kit &kit,
+                  const std::function<void()> &finish)
 {
+    if (!mayWrite(doc, guard))
+        return;
     doc.append(kit);
     try {
         doc.save(false);
@@ -136,15 +151,31 @@ void addAndReload(KitDocument<Kit> &doc, const Kit &kit, const std::function<voi
 }
 
 // Marks the selected kit and writes the file without it. With no kit
-// selected there is nothing to drop, and the file is not touched.
+// selected there is nothing to drop, and the file is not touched. A failed
+// write takes the mark back, so a later Remove drops one kit only.
 template <class Kit>
-void removeAndReload(KitDocument<Kit> &doc, QListWidget *list)
+void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
 {
     const int selected = selectedKit(list, doc);
     if (selected < 0)
         return;
+    const qsizetype count = doc.kits().size();
+    if (doc.isProtected()) {
+        if (!mayWrite(doc, guard))
+            return;
+        // The conversion read the kits anew; the row picked may now be another kit.
+        if (doc.kits().size() != count) {
+            guard.desktop().showMessage(guard.window(), KitsChangedByConversion);
+            return;
+        }
+    }
     doc.markRemoved(selected);
-    storeAndReload(doc, list, true);
+    try {
+        storeAndReload(doc, list, true);
+    } catch (...) {
+        doc.clearRemoveMarks();
+        throw;
+    }
 }
 
 } // namespace zok

@@ -61,6 +61,8 @@ private slots:
     void chooseOpensOnTheFolderChosenLastTime();
     void versionAndHelpNeedNoWindow();
     void desktopEntryMatchesTheProgram();
+    void checkRunsWithoutAWindow_data();
+    void checkRunsWithoutAWindow();
     void unknownArgumentsAreRefused_data();
     void unknownArgumentsAreRefused();
 
@@ -201,7 +203,7 @@ void ArgumentsTest::chooseOpensOnTheFolderChosenLastTime()
 
 void ArgumentsTest::versionAndHelpNeedNoWindow()
 {
-    for (const QString &option : {"--version", "--help", "--help-all", "-v", "-h"})
+    for (const QString &option : {"--version", "--help", "--help-all", "-v", "-h", "--check"})
         QVERIFY(!needsWindow({"zok-kit-editor", option}));
     QVERIFY(needsWindow({"zok-kit-editor", "--choose", "some/dir"}));
 
@@ -214,7 +216,7 @@ void ArgumentsTest::versionAndHelpNeedNoWindow()
 
     const Run help = run(desktop, {"--help"});
     QCOMPARE(help.start.exitCode, 0);
-    for (const char *part : {"[DIR]", "--choose", "--version", "ZOK_Keycards"})
+    for (const char *part : {"[DIR]", "--choose", "--check", "--version", "ZOK_Keycards"})
         QVERIFY2(help.out.contains(part), qPrintable(help.out));
     QVERIFY(desktop.startupErrors.isEmpty());
     QVERIFY(desktop.directoryDialogStarts.isEmpty());
@@ -231,6 +233,38 @@ void ArgumentsTest::desktopEntryMatchesTheProgram()
     QVERIFY(lines.contains("Icon=" + QGuiApplication::desktopFileName()));
     QVERIFY(QFileInfo::exists(QStringLiteral(ZOK_DIST "/icons/hicolor/48x48/apps/")
                               + QGuiApplication::desktopFileName() + ".png"));
+}
+
+void ArgumentsTest::checkRunsWithoutAWindow_data()
+{
+    QTest::addColumn<QString>("dir");  // relative to the work dir; "" gives no DIR
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("the working directory") << "" << 0;
+    QTest::newRow("DIR") << "server" << 0;
+    QTest::newRow("DIR without a config root") << "server/ZOK_Keycards" << 2;
+}
+
+void ArgumentsTest::checkRunsWithoutAWindow()
+{
+    QFETCH(QString, dir);
+    QFETCH(int, exitCode);
+    WorkDir work;
+    work.copyExampleConfigRoot();
+    QDir(work.path()).mkdir("server");
+    QDir(work.path()).rename("ZOK_Keycards", "server/ZOK_Keycards");
+    QStringList arguments{"--check"};
+    if (dir.isEmpty())
+        QDir::setCurrent(work.file("server"));
+    else
+        arguments << dir;
+    const QByteArray before = work.read("server/" + paths::ActivationFile);
+    FakeDesktop desktop;
+    const Run r = run(desktop, arguments);
+    QVERIFY(!r.start.window);
+    QCOMPARE(r.start.exitCode, exitCode);
+    QVERIFY(!r.out.isEmpty());
+    QVERIFY(desktop.startupErrors.isEmpty());
+    QCOMPARE(work.read("server/" + paths::ActivationFile), before);
 }
 
 void ArgumentsTest::unknownArgumentsAreRefused_data()

@@ -99,19 +99,27 @@ void StartupTest::activationSwitchAtStart_data()
 {
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("off") << activationWithFifthLine("    \"zok_UseConfig\": 0") << false;
-    QTest::newRow("on") << activationWithFifthLine("    \"zok_UseConfig\": 1") << true;
-    QTest::newRow("no blank after the colon is not off")
-        << activationWithFifthLine("    \"zok_UseConfig\":0") << true;
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("off") << activationWithFifthLine("    \"zok_UseConfig\": 0") << false << false;
+    QTest::newRow("on") << activationWithFifthLine("    \"zok_UseConfig\": 1") << true << true;
+    QTest::newRow("off without a blank after the colon")
+        << activationWithFifthLine("    \"zok_UseConfig\":0") << false << false;
     QStringList elsewhere = activationFileLines(false);
     elsewhere.insert(1, QString());  // the switch now stands on the sixth line
-    QTest::newRow("only the fifth line decides") << elsewhere << true;
+    QTest::newRow("off on another line") << elsewhere << false << false;
+    QStringList broken = elsewhere;
+    broken[2].chop(1);  // no JSON any more: the fifth line decides
+    QTest::newRow("no JSON: on by the fifth line, kept as it is") << broken << true << false;
+    QStringList extra = activationFileLines(true);
+    extra.insert(1, "    \"zok_Note\": \"keep me\",");
+    QTest::newRow("on with a key the editor does not write, kept") << extra << true << false;
 }
 
 void StartupTest::activationSwitchAtStart()
 {
     QFETCH(QStringList, file);
     QFETCH(bool, checked);
+    QFETCH(bool, rewritten);
     WorkDir dir;
     dir.writeEmptyConfigRoot();
     dir.write(paths::ActivationFile, crlf(file).replace("\r\n", "\n"));
@@ -120,7 +128,7 @@ void StartupTest::activationSwitchAtStart()
     auto form = createMainWindow(desktop);
     QVERIFY(form);
     QCOMPARE(form->findChild<QCheckBox *>("zok_UseConfig")->isChecked(), checked);
-    if (checked) {
+    if (rewritten) {
         const QByteArray after = dir.read(paths::ActivationFile);
         QCOMPARE(after, crlf(activationFileLines(true)));
         QCOMPARE(after.size(), 497);

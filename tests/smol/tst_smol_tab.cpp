@@ -492,11 +492,11 @@ void SmolTabTest::failedWriteShowsErrorAndKeepsMemory()
     QCOMPARE(f.desktop.errors.size(), 2);
     QVERIFY(f.desktop.errors[0].startsWith("Cannot create file"));
     QCOMPARE(f.dir.read(paths::smolCrateFile("Yellow")), before);
-    // Add's kit stays listed and selected; Remove's kit stays marked and listed.
+    // Add's kit stays listed and selected; Remove's kit stays listed, and
+    // its mark is taken back so no later write drops it.
     QCOMPARE(f.captions(), (QStringList{"0", "1", "2"}));
     QCOMPARE(f.kits()->currentRow(), 2);
-    QVERIFY(f.form->smolTab().kits()[0].Remove);
-    // Save writes every kit and its reload clears the mark.
+    QVERIFY(!f.form->smolTab().kits()[0].Remove);
     f.click("Button2");
     QCOMPARE(writtenWeapons(f.file()), (QStringList{"Gun0", "Gun1", ""}));
     QVERIFY(!f.form->smolTab().kits()[0].Remove);

@@ -35,7 +35,7 @@ const QList<SlotRow<TClothingKit>> &clothingSlotRows()
 } // namespace
 
 ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
-    : QWidget(parent), m_doc(paths::ClothingKitFile, clothingKitFormat())
+    : QWidget(parent), m_guard(guard), m_doc(paths::ClothingKitFile, clothingKitFormat())
 {
     setObjectName(QStringLiteral("TabItem4"));
     makeRectangle(this, QStringLiteral("Rectangle12"), Qt::black, QRect(0, 0, 1057, 793), true);
@@ -74,6 +74,8 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
     wireSlotRows(this, guard, catalogue, rows, m_clothing.slotRows, m_doc, list);
 
     followDocument(this, m_doc, list, &ClothingTab::refreshKit);
+    m_clothing.notice = makeProtectionNotice(this, QStringLiteral("ClothingNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_clothing.notice, m_doc); });
 }
 
 bool ClothingTab::hasSelectedKit() const
@@ -114,17 +116,17 @@ void ClothingTab::AddClothingKitClick()
     const auto &rows = clothingSlotRows();
     for (qsizetype r = 0; r < rows.size(); ++r)
         kit.*(rows[r].field) = m_clothing.slotRows[r].edit->text();
-    addAndReload(m_doc, kit, [this] { selectLastKit(m_clothing.ClothingKitList); });
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_clothing.ClothingKitList); });
 }
 
 void ClothingTab::Button14Click()
 {
-    storeAndReload(m_doc, m_clothing.ClothingKitList, true);
+    saveAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
 }
 
 void ClothingTab::RemoveClothingKitClick()
 {
-    removeAndReload(m_doc, m_clothing.ClothingKitList);
+    removeAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
 }
 
 void ClothingTab::LoadClothingKits()

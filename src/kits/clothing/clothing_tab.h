@@ -26,6 +26,7 @@ struct ClothingTabControls {
     QLabel *ClothingKitContentsHeading = nullptr;
     QComboBox *zok_Tier = nullptr;
     QLabel *zok_TierLabel = nullptr;
+    QLabel *notice = nullptr;  // shown while the file is protected
     QList<SlotWidgets> slotRows;  // zok_Helm … zok_NVG, in row order
 };
 
@@ -56,6 +57,8 @@ public:
 
 private:
     void refreshKit(int index);
+
+    const Guard &m_guard;
 
     ClothingDocument m_doc;
     ClothingTabControls m_clothing;

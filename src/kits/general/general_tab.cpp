@@ -21,7 +21,7 @@ const QList<SlotRow<TGeneralKit>> &generalSlotRows()
     return rows;
 }
 
-// The last item is a prompt, yet choosing it stores its text like any other.
+// The last item is a prompt: choosing it means no category, never its text.
 const QStringList GeneralCategories = {
     QStringLiteral("proprietary"), QStringLiteral("medical"), QStringLiteral("food"),
     QStringLiteral("drink"), QStringLiteral("tools"), QStringLiteral("material"),
@@ -32,7 +32,7 @@ constexpr int SelectCategoryIndex = 8;
 } // namespace
 
 GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
-    : QWidget(parent), m_doc(paths::GeneralKitFile, generalKitFormat())
+    : QWidget(parent), m_guard(guard), m_doc(paths::GeneralKitFile, generalKitFormat())
 {
     setObjectName(QStringLiteral("TabItem6"));
     makeRectangle(this, QStringLiteral("Rectangle14"), Qt::black, QRect(0, 0, 1057, 793), true);
@@ -80,6 +80,8 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
     m_general.Label530->move(136, 350);
     wireSlotRows(this, guard, catalogue, rows, m_general.slotRows, m_doc, list);
     followDocument(this, m_doc, list, &GeneralTab::refreshKit);
+    m_general.notice = makeProtectionNotice(this, QStringLiteral("GeneralNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_general.notice, m_doc); });
 }
 
 bool GeneralTab::hasSelectedKit() const
@@ -102,7 +104,7 @@ void GeneralTab::GeneralKitListChange()
     const TGeneralKit kit = m_doc.kits()[selected];
     selectMatching(m_general.zok_TierGeneral, TierWords, kit.zok_Tier);
     // Only the eight real categories are matched; an empty one selects the
-    // prompt, whose change handler then stores the prompt in the kit.
+    // prompt, and any other shows none.
     if (kit.zok_Category.isEmpty())
         m_general.zok_Category->setCurrentIndex(SelectCategoryIndex);
     else
@@ -124,7 +126,13 @@ void GeneralTab::zok_CategoryChange()
     const int selected = selectedKit(m_general.GeneralKitList, m_doc);
     if (selected < 0 || m_general.zok_Category->currentIndex() < 0)
         return;
-    m_doc.setField(selected, &TGeneralKit::zok_Category, m_general.zok_Category->currentText());
+    m_doc.setField(selected, &TGeneralKit::zok_Category, chosenCategory());
+}
+
+QString GeneralTab::chosenCategory() const
+{
+    const int index = m_general.zok_Category->currentIndex();
+    return index == SelectCategoryIndex ? QString() : m_general.zok_Category->currentText();
 }
 
 void GeneralTab::Button12Click()
@@ -134,23 +142,21 @@ void GeneralTab::Button12Click()
     // the kit in the file.
     TGeneralKit kit;
     kit.zok_Tier = m_general.zok_TierGeneral->currentText();
-    kit.zok_Category = m_general.zok_Category->currentText();
+    kit.zok_Category = chosenCategory();
     kit.zok_Type = m_general.zok_Type->text();
-    // The new kit ends showing the prompt, and holds it in memory.
-    addAndReload(m_doc, kit, [this] {
-        selectLastKit(m_general.GeneralKitList);
-        m_general.zok_Category->setCurrentIndex(SelectCategoryIndex);
-    });
+    // The new kit ends selected and shown with the category it was written
+    // with: a combo put back on the prompt would store no category in it.
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_general.GeneralKitList); });
 }
 
 void GeneralTab::Button13Click()
 {
-    storeAndReload(m_doc, m_general.GeneralKitList, true);
+    saveAndReload(m_doc, m_general.GeneralKitList, m_guard);
 }
 
 void GeneralTab::Button18Click()
 {
-    removeAndReload(m_doc, m_general.GeneralKitList);
+    removeAndReload(m_doc, m_general.GeneralKitList, m_guard);
 }
 
 void GeneralTab::LoadGeneralKits()

@@ -31,6 +31,7 @@ struct GeneralTabControls {
     ClickableEdit *zok_Type = nullptr;
     QLabel *Label530 = nullptr;
     ClickableLabel *Image24 = nullptr;  // clears zok_Type
+    QLabel *notice = nullptr;  // shown while the file is protected
     QList<SlotWidgets> slotRows;  // the one row: zok_Type, Label530, Image24
 };
 
@@ -62,6 +63,10 @@ public:
 
 private:
     void refreshKit(int index);
+    // The category the combo stands for: none for the prompt.
+    QString chosenCategory() const;
+
+    const Guard &m_guard;
 
     GeneralDocument m_doc;
     GeneralTabControls m_general;

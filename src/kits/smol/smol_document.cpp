@@ -3,6 +3,8 @@
 #include "config/errors.h"
 #include "config/paths.h"
 
+#include <QFileInfo>
+
 namespace zok {
 
 QString SmolDocument::path() const
@@ -28,9 +30,18 @@ void SmolDocument::load(int colourIndex)
     for (SmolLootSet &set : m_crate.lootSets)
         set.entries.clear();
     m_readInPart = false;
+    setUnchecked();
     emit reloaded();
 
-    const LineList lines = readFile();
+    LineList lines;
+    try {
+        lines = readFile();
+    } catch (...) {
+        // A missing file is created by the next write; one that is there but
+        // could not be opened must not be replaced by an empty crate.
+        m_readInPart = QFileInfo::exists(fullPath(path()));
+        throw;
+    }
     try {
         readSmolCrate(lines, m_crate.colour.at(0), m_crate);
     } catch (...) {
@@ -40,7 +51,23 @@ void SmolDocument::load(int colourIndex)
         throw;
     }
     normaliseCounts();
+    checkRead(writeSmolCrate(m_crate, false), kitArrayKey());
     emit reloaded();
+}
+
+QStringList SmolDocument::layoutFromJson(const QJsonObject &root, QStringList *refused) const
+{
+    return writeSmolCrate(smolCrateFromJson(root, m_crate, refused), false);
+}
+
+QString SmolDocument::kitArrayKey() const
+{
+    return QStringLiteral("weaponTypes") + m_crate.colour;
+}
+
+void SmolDocument::reloadConverted()
+{
+    load(m_colourIndex);
 }
 
 void SmolDocument::save(bool leaveOutMarked) const
@@ -69,6 +96,12 @@ void SmolDocument::markRemoved(int index)
 {
     if (isKit(index))
         m_crate.kits[index].Remove = true;
+}
+
+void SmolDocument::clearRemoveMarks()
+{
+    for (TSmolWeaponKit &kit : m_crate.kits)
+        kit.Remove = false;
 }
 
 namespace {

@@ -41,6 +41,7 @@ public:
     void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value);
     void appendKit();  // an empty kit, in memory only
     void markRemoved(int index);
+    void clearRemoveMarks();
 
     void setSpawnMainWeapons(bool on);
     void setRandomizeWeapons(bool on);
@@ -55,6 +56,11 @@ public:
 signals:
     void settingsChanged();
     void lootSetChanged(int set);
+
+protected:
+    QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;
+    QString kitArrayKey() const override;
+    void reloadConverted() override;
 
 private:
     SmolLootSet &lootSet(int set) { return m_crate.lootSets[size_t(set - 1)]; }

@@ -2,6 +2,8 @@
 
 #include "config/errors.h"
 #include "config/paths.h"
+#include "kits/kit_editing.h"
+#include "kits/protection.h"
 #include "widgets/catalogue_access.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
@@ -14,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -257,6 +260,11 @@ void SmolTab::wireControls()
         m_smol.SmolWeaponKitList->addItem(m_doc.crate().captions.value(index));
     });
     connect(&m_doc, &Document::recordChanged, this, &SmolTab::refreshKit);
+
+    m_smol.notice = makeProtectionNotice(this, QStringLiteral("SmolNotice"));
+    const auto showNotice = [this] { showProtection(m_smol.notice, m_doc, &m_activation); };
+    connect(&m_doc, &Document::reloaded, this, showNotice);
+    connect(&m_activation, &Document::reloaded, this, showNotice);
 }
 
 // ---- activation switch ----
@@ -267,16 +275,31 @@ void SmolTab::loadActivation()
     // Checking the box is a change of state, so its handler rewrites the
     // activation file here, before any kit file is read. An error in that
     // rewrite must end start-up, so no guard catches it here.
+    // A protected file already says on, and rewriting it would lose what
+    // the editor cannot hold: the box shows it without a write.
     if (m_activation.isOn()) {
         const QSignalBlocker block(m_smol.zok_UseConfig);
         m_smol.zok_UseConfig->setChecked(true);
-        zok_UseConfigChange();
+        if (!m_activation.isProtected())
+            zok_UseConfigChange();
     }
 }
 
 void SmolTab::zok_UseConfigChange()
 {
-    m_activation.write(m_smol.zok_UseConfig->isChecked());
+    const bool wanted = m_smol.zok_UseConfig->isChecked();
+    bool written = false;
+    const auto showFile = qScopeGuard([this, &written] {
+        // A write that was refused leaves the box telling what the file says.
+        if (!written) {
+            const QSignalBlocker block(m_smol.zok_UseConfig);
+            m_smol.zok_UseConfig->setChecked(m_activation.isOn());
+        }
+    });
+    if (!mayWrite(m_activation, m_guard))
+        return;
+    written = true;  // a failed write keeps the box's new state, as before
+    m_activation.write(wanted);
 }
 
 // ---- colour selection and loading ----
@@ -392,7 +415,7 @@ void SmolTab::smolStoreAndReload(bool leaveOutMarked)
 
 void SmolTab::Button1Click()
 {
-    if (!smolColourChosen())
+    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
         return;
     m_doc.appendKit();
     smolStoreAndReload(false);
@@ -400,7 +423,7 @@ void SmolTab::Button1Click()
 
 void SmolTab::Button2Click()
 {
-    if (!smolColourChosen())
+    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
         return;
     smolStoreAndReload(false);
 }
@@ -412,8 +435,22 @@ void SmolTab::Button3Click()
     const int selected = smolSelectedKit();
     if (selected < 0)
         return;
+    const qsizetype count = m_doc.kits().size();
+    if (!mayWrite(m_doc, m_guard))
+        return;
+    // The conversion read the kits anew; the row picked may now be another kit.
+    if (m_doc.kits().size() != count) {
+        m_guard.desktop().showMessage(m_guard.window(), KitsChangedByConversion);
+        return;
+    }
     m_doc.markRemoved(selected);
-    smolStoreAndReload(true);
+    try {
+        smolStoreAndReload(true);
+    } catch (...) {
+        // A failed write takes the mark back, so a later Remove drops one kit only.
+        m_doc.clearRemoveMarks();
+        throw;
+    }
 }
 
 // ---- slots ----

@@ -49,6 +49,7 @@ struct SmolTabControls {
     // The eleven slot rows, top to bottom (zok_TheSmolChosenOne ... zok_SmolWrap).
     std::array<SlotWidgets, 11> slotRows;
 
+    QLabel *notice = nullptr;  // SmolNotice: shown while a file is protected
     QTabWidget *SpawnLootSetTab = nullptr;
     std::array<SmolLootSetControls, 4> lootSets;
 };

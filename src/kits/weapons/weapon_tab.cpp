@@ -34,7 +34,7 @@ const QStringList WeaponCategories = {QStringLiteral("main"), QStringLiteral("si
 } // namespace
 
 WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
-    : QWidget(parent), m_doc(paths::WeaponKitFile, weaponKitFormat())
+    : QWidget(parent), m_guard(guard), m_doc(paths::WeaponKitFile, weaponKitFormat())
 {
     setObjectName(QStringLiteral("TabItem5"));
     makeRectangle(this, QStringLiteral("Rectangle13"), Qt::black, QRect(0, 0, 1057, 793), true);
@@ -76,6 +76,8 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
     wireSlotRows(this, guard, catalogue, rows, m_weapon.slotRows, m_doc, list);
 
     followDocument(this, m_doc, list, &WeaponTab::refreshKit);
+    m_weapon.notice = makeProtectionNotice(this, QStringLiteral("WeaponNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_weapon.notice, m_doc); });
 }
 
 bool WeaponTab::hasSelectedKit() const
@@ -126,17 +128,17 @@ void WeaponTab::Button15Click()
     TWeaponKit kit;
     kit.zok_Tier = m_weapon.zok_TierWeapon->currentText();
     kit.zok_WeaponCategory = m_weapon.zok_WeaponCategory->currentText();
-    addAndReload(m_doc, kit, [this] { selectLastKit(m_weapon.WeaponKitList); });
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_weapon.WeaponKitList); });
 }
 
 void WeaponTab::Button16Click()
 {
-    storeAndReload(m_doc, m_weapon.WeaponKitList, true);
+    saveAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
 }
 
 void WeaponTab::Button17Click()
 {
-    removeAndReload(m_doc, m_weapon.WeaponKitList);
+    removeAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
 }
 
 void WeaponTab::LoadWeaponKits()

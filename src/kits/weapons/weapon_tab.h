@@ -28,6 +28,7 @@ struct WeaponTabControls {
     QLabel *Label547 = nullptr;
     QComboBox *zok_WeaponCategory = nullptr;
     QLabel *Label546 = nullptr;
+    QLabel *notice = nullptr;  // shown while the file is protected
     QList<SlotWidgets> slotRows;  // zok_TheChosenOne … zok_Wrap, in row order
 };
 
@@ -59,6 +60,8 @@ public:
 
 private:
     void refreshKit(int index);
+
+    const Guard &m_guard;
 
     WeaponDocument m_doc;
     WeaponTabControls m_weapon;
