@@ -4,4 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 export QT_QPA_PLATFORM=offscreen
-cd build && ctest --output-on-failure -j2
+echo "Testing"
+cd build
+ctest --output-on-failure -j2
+# ctest shows a test's output only when it fails; say what was skipped and why.
+grep -h '^SKIP' Testing/Temporary/LastTest.log || true

@@ -1,22 +1,49 @@
 #!/usr/bin/env bash
 # Installs what the build and the headless tests need, only where missing,
-# then configures and builds into build/. Sourced by run.sh and test.sh.
+# configures build/ once, and builds the given targets (all without any).
+# One line per phase; the tools' own output only when they fail.
+#
+#   tools/setup.sh [TARGET...]
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Runs a phase quietly; on failure shows what it said and stops.
+quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Failed: $*" >&2
+    exit 1
+  fi
+}
+
+packages=(cmake g++ make ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
           libglx-mesa0 libegl1 fonts-dejavu-core)
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+            awk '/ ok installed$/ {print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  grep -qx "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing ${missing[*]}"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  quietly $sudo apt-get update -qq
+  quietly env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$root/build" -j2
+# Once configured, cmake --build configures again by itself when a CMake
+# file changes, so later runs skip this phase. Ninja finds nothing to do
+# in a few milliseconds, so an unchanged start is quick.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "Configuring build/"
+  quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+echo "Building ${*:-everything}"
+quietly cmake --build "$build" -j2 "${targets[@]}"

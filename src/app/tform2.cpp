@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
 #include "config/paths.h"
+#include "config/textlines.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcut>
@@ -27,6 +29,33 @@ namespace zok {
 namespace {
 const QColor kFrameRed(0xBB, 0x24, 0x24);
 const QColor kPageGreen(0x37, 0xF1, 0x37);
+
+// Runs one start-up step so that its error names the file it was reading,
+// and for a file too short the line that is missing.
+void readingFile(const QString &path, const std::function<void()> &step)
+{
+    const QString full = fullPath(path);
+    try {
+        step();
+    } catch (const ListIndexError &e) {
+        throw Error(QStringLiteral("%1 in \"%2\": the file ends before line %3")
+                        .arg(e.text(), full)
+                        .arg(e.index() + 1));
+    } catch (const Error &e) {
+        if (e.text().contains(full))
+            throw;
+        throw Error(QStringLiteral("%1 in \"%2\"").arg(e.text(), full));
+    }
+}
+
+// Where the config root was looked for, and how to look elsewhere.
+QString missingConfigRootHint()
+{
+    return QStringLiteral("There is no %1 folder in \"%2\". Start the editor with the folder "
+                          "that holds it (zok-kit-editor DIR), or choose that folder with "
+                          "zok-kit-editor --choose.")
+        .arg(paths::ConfigRoot, QDir::toNativeSeparators(QDir::currentPath()));
+}
 } // namespace
 
 TForm2::TForm2(Desktop &desktop, QWidget *parent)
@@ -226,10 +255,10 @@ QString TForm2::missingKitWarning() const
 
 void TForm2::FormCreate()
 {
-    m_smol->loadActivation();
-    m_weapon->LoadWeaponKits();
-    m_general->LoadGeneralKits();
-    m_clothing->LoadClothingKits();
+    readingFile(paths::ActivationFile, [this] { m_smol->loadActivation(); });
+    readingFile(paths::WeaponKitFile, [this] { m_weapon->LoadWeaponKits(); });
+    readingFile(paths::GeneralKitFile, [this] { m_general->LoadGeneralKits(); });
+    readingFile(paths::ClothingKitFile, [this] { m_clothing->LoadClothingKits(); });
 }
 
 QString TForm2::protectedFilesReport() const
@@ -253,7 +282,10 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
     try {
         window->FormCreate();
     } catch (const Error &e) {
-        desktop.showStartupError(e.text());
+        QString text = e.text();
+        if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir())
+            text += QStringLiteral("\n\n") + missingConfigRootHint();
+        desktop.showStartupError(text);
         return nullptr;
     } catch (const std::exception &e) {
         desktop.showStartupError(QString::fromUtf8(e.what()));
