@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -117,4 +119,30 @@ inline long procStatusKb(const char *field)
         if (line.startsWith(field))
             return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The longest time the event loop went without serving a 1 ms timer while
+// job ran, started from inside the loop as a click would be.
+template <class Job>
+double longestStall(Job job)
+{
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    double stall = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        stall = std::max(stall, msSince(sinceTick));
+        sinceTick.start();
+    });
+    QTimer::singleShot(0, &loop, [&] {
+        job();
+        // One more tick after the job, so its tail counts too.
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    });
+    sinceTick.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    return stall;
 }

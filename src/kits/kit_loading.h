@@ -19,7 +19,16 @@ void loadKitsIntoList(QListWidget *list, const QString &path, const KitFormat<Ki
     }
     LineList lines;
     lines.load(path);
-    readKits(lines, format, kits, [list](const QString &caption) { list->addItem(caption); });
+    // The captions go into the list in one insert, so it lays out once;
+    // those read before an error are listed all the same.
+    QStringList captions;
+    try {
+        readKits(lines, format, kits, [&captions](const QString &caption) { captions << caption; });
+    } catch (...) {
+        list->addItems(captions);
+        throw;
+    }
+    list->addItems(captions);
 }
 
 template <class Kit>

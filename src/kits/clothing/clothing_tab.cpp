@@ -50,6 +50,7 @@ void TForm2::buildClothingTab()
     QListWidget *list = new QListWidget(tab);
     m_clothing.ClothingKitList = list;
     list->setObjectName(QStringLiteral("ClothingKitList"));
+    list->setUniformItemSizes(true);
     list->setGeometry(240, 54, 257, 147);
     wire(list, &QListWidget::itemSelectionChanged, [this] { ClothingKitListChange(); });
 

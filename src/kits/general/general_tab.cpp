@@ -46,6 +46,7 @@ void TForm2::buildGeneralTab()
     QListWidget *list = new QListWidget(tab);
     m_general.GeneralKitList = list;
     list->setObjectName(QStringLiteral("GeneralKitList"));
+    list->setUniformItemSizes(true);
     list->setGeometry(240, 54, 257, 147);
     wire(list, &QListWidget::itemSelectionChanged, [this] { GeneralKitListChange(); });
 

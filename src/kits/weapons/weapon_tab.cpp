@@ -48,6 +48,7 @@ void TForm2::buildWeaponTab()
     QListWidget *list = new QListWidget(tab);
     m_weapon.WeaponKitList = list;
     list->setObjectName(QStringLiteral("WeaponKitList"));
+    list->setUniformItemSizes(true);
     list->setGeometry(240, 54, 257, 147);
     wire(list, &QListWidget::itemSelectionChanged, [this] { WeaponKitListChange(); });
 
