@@ -146,3 +146,25 @@ double longestStall(Job job)
     tick.stop();
     return stall;
 }
+
+// The least any reader must do: read the bytes, decode, split on line
+// breaks. The baseline of the import and load figures.
+inline qsizetype minimalReadSplit(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        const qsizetype len = end > pos && text[end - 1] == QLatin1Char('\r') ? end - 1 - pos
+                                                                              : end - pos;
+        lines.append(text.mid(pos, len));
+        pos = end + 1;
+    }
+    return lines.size();
+}

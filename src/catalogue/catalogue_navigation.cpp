@@ -2,7 +2,12 @@
 #include "app/tform2.h"
 #include "app/ui_helpers.h"
 #include "catalogue/catalogue_model.h"
+#include "config/piecewise_read.h"
 #include "config/textlines.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -41,8 +46,20 @@ void TForm2::LoadFileDialogClose(const QString &chosenFile)
 {
     if (chosenFile.isEmpty() || m_catState.importRunning)
         return;
+    // A large file is read in pieces with the window served between them;
+    // meanwhile no import or second load may start.
+    m_catState.importRunning = true;
+    const auto idleAgain = qScopeGuard([this] { m_catState.importRunning = false; });
+    QElapsedTimer sincePump;
+    sincePump.start();
     LineList file;
-    file.load(chosenFile);  // a failed load leaves the catalogue as it was
+    // A failed load leaves the catalogue as it was.
+    loadInPieces(file, chosenFile, [&sincePump] {
+        if (sincePump.elapsed() < 8)
+            return;
+        QCoreApplication::processEvents();
+        sincePump.start();
+    });
     m_catalogue->setEntries(file.lines());
     m_catState.encoding = file.encoding();
 }
