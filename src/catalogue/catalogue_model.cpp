@@ -107,21 +107,50 @@ void CatalogueModel::showAllPassing()
     }
 }
 
-void CatalogueModel::setEntries(const QStringList &entries)
+void CatalogueModel::setEntries(const QStringList &entries, const std::function<void()> &between)
 {
-    beginResetModel();
-    m_narrowed.clear();
-    m_entries = entries;
-    m_lowerAscii.clear();
+    // The lower-case copy is built first, a piece at a time; the model
+    // changes in one step at the end.
+    QByteArray lowerAscii;
+    std::vector<qsizetype> lowerStart;
+    QHash<qsizetype, QString> wideLower;
     qsizetype bytes = 0;
     for (const QString &entry : entries)
         bytes += entry.size() + 1;
-    m_lowerAscii.reserve(bytes);
-    m_lowerStart.clear();
-    m_lowerStart.reserve(entries.size());
-    m_wideLower.clear();
-    for (const QString &entry : m_entries)
-        addLower(entry);
+    lowerAscii.resize(bytes);
+    lowerStart.resize(entries.size());
+    char *const base = lowerAscii.data();
+    char *out = base;
+    constexpr qsizetype kPiece = 65536;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (between && i % kPiece == kPiece - 1)
+            between();
+        lowerStart[i] = out - base;
+        const QString &entry = entries[i];
+        char *const start = out;
+        bool ascii = true;
+        for (const QChar c : entry) {
+            const char16_t u = c.unicode();
+            if (u == 0 || u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
+        }
+        if (!ascii) {
+            out = start;
+            wideLower.insert(i, entry.toLower());
+        }
+        *out++ = '\0';
+    }
+    lowerAscii.resize(out - base);
+
+    beginResetModel();
+    m_narrowed.clear();
+    m_entries = entries;
+    m_lowerAscii = std::move(lowerAscii);
+    m_lowerStart = std::move(lowerStart);
+    m_wideLower = std::move(wideLower);
     showAllPassing();
     endResetModel();
 }

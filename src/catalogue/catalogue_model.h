@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 #include <utility>
+#include <functional>
 #include <vector>
 
 namespace zok {
@@ -18,11 +19,21 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // Without the generic checks: the list view asks for every row's index
+    // on each relayout.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex &parent = QModelIndex()) const override
+    {
+        return row >= 0 && column == 0 && row < int(m_shown.size()) && !parent.isValid()
+            ? createIndex(row, column)
+            : QModelIndex();
+    }
     QVariant data(const QModelIndex &index, int role) const override;
 
     // All entries, shown or not, in catalogue order.
     const QStringList &entries() const { return m_entries; }
-    void setEntries(const QStringList &entries);
+    // between, when given, runs between pieces of a long preparation.
+    void setEntries(const QStringList &entries, const std::function<void()> &between = {});
     void append(const QString &entry);
     void appendMany(const QStringList &entries);
 

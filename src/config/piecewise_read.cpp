@@ -106,3 +106,18 @@ void loadInPieces(LineList &list, const QString &relativePath,
 }
 
 } // namespace zok
+
+namespace zok {
+
+void releaseInPieces(QStringList &lines, const std::function<void()> &between)
+{
+    constexpr qsizetype kPieceLines = 32768;
+    lines.detach();
+    while (lines.size() > kPieceLines) {
+        lines.resize(lines.size() - kPieceLines);
+        between();
+    }
+    lines.clear();
+}
+
+} // namespace zok

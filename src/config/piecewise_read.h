@@ -14,3 +14,11 @@ void loadInPieces(LineList &list, const QString &relativePath,
                   const std::function<void()> &between);
 
 } // namespace zok
+
+namespace zok {
+
+// Empties the list a piece at a time, between() running between pieces:
+// freeing a million lines at once takes longer than a frame.
+void releaseInPieces(QStringList &lines, const std::function<void()> &between);
+
+} // namespace zok
