@@ -66,6 +66,11 @@ void loadInPieces(LineList &list, const QString &relativePath,
             detected = true;
         }
         const qsizetype cut = atEnd ? pending.size() : afterLastLineFeed(pending, encoding);
+        if (atEnd && isWide(encoding) && cut % 2 != 0) {
+            // A last odd byte decodes differently alone than after text.
+            readWhole();
+            break;
+        }
         if (cut > 0) {
             const QByteArray piece = pending.left(cut);
             pending.remove(0, cut);
