@@ -28,6 +28,7 @@ public:
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     }
     void showStartupError(const QString &text) override { showError(nullptr, text); }
+    int ask(QWidget *, const zok::Question &question) override { return question.escapeButton; }
     void openUrl(const QUrl &) override {}
 };
 

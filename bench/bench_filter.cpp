@@ -4,6 +4,7 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,8 +27,8 @@ void measure(int size)
     window.catalogue().setEntries(entries);
     QCoreApplication::processEvents();
 
-    QLineEdit *search = window.catalogueControls().SearchBox2;
-    QListView *view = window.catalogueControls().ItemList;
+    QLineEdit *search = window.cataloguePanel().controls().SearchBox2;
+    QListView *view = window.cataloguePanel().controls().ItemList;
     search->setFocus();
     // Typing, deleting and retyping, so both narrowing and widening count.
     const QList<int> keys = [] {

@@ -4,6 +4,7 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     zok::TForm2 window(desktop);
     window.show();
     QCoreApplication::processEvents();
-    QListView *view = window.catalogueControls().ItemList;
+    QListView *view = window.cataloguePanel().controls().ItemList;
     QScrollBar *bar = view->verticalScrollBar();
     auto *edit = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     auto *button = window.findChild<QPushButton *>(QStringLiteral("Button19"));

@@ -5,6 +5,7 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +33,7 @@ void measure(const QString &label, const QString &path)
         QCoreApplication::processEvents();
         desktop.filesToChoose << path;
         t.start();
-        window.AddTypesClick();
+        window.cataloguePanel().AddTypesClick();
         import.add(msSince(t));
         entries = window.catalogue().entries().size();
 
@@ -41,15 +42,15 @@ void measure(const QString &label, const QString &path)
         QCoreApplication::processEvents();
         desktop.filesToChoose << path;
         t.start();
-        other.LoadFileClick();
+        other.cataloguePanel().LoadFileClick();
         load.add(msSince(t));
 
         // The same again, this time started from the event loop while a
         // 1 ms timer stands for the user.
         desktop.filesToChoose << path;
-        importStall = std::max(importStall, longestStall([&] { window.AddTypesClick(); }));
+        importStall = std::max(importStall, longestStall([&] { window.cataloguePanel().AddTypesClick(); }));
         desktop.filesToChoose << path;
-        loadStall = std::max(loadStall, longestStall([&] { other.LoadFileClick(); }));
+        loadStall = std::max(loadStall, longestStall([&] { other.cataloguePanel().LoadFileClick(); }));
     }
     const double base = minimal.median();
     std::printf("%-22s %8lld lines %7lld entries | minimal read+split %7.1f ms | import %7.1f ms"

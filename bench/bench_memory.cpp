@@ -4,6 +4,7 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     const long baseHwm = procStatusKb("VmHWM");
 
     desktop.filesToChoose << path;
-    window.AddTypesClick();
+    window.cataloguePanel().AddTypesClick();
     QCoreApplication::processEvents();
 
     std::printf("entries %lld\n", (long long)window.catalogue().entries().size());

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zok {
 
@@ -28,6 +29,22 @@ void QtDesktop::showStartupError(const QString &text)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();
+}
+
+int QtDesktop::ask(QWidget *parent, const Question &question)
+{
+    QMessageBox box(QMessageBox::Question, question.title, question.text, QMessageBox::NoButton,
+                    parent);
+    QList<QAbstractButton *> buttons;
+    for (const QString &text : question.buttons)
+        buttons << box.addButton(text, QMessageBox::ActionRole);
+    if (question.defaultButton >= 0 && question.defaultButton < buttons.size())
+        box.setDefaultButton(static_cast<QPushButton *>(buttons[question.defaultButton]));
+    if (question.escapeButton >= 0 && question.escapeButton < buttons.size())
+        box.setEscapeButton(buttons[question.escapeButton]);
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : question.escapeButton;
 }
 
 void QtDesktop::openUrl(const QUrl &url)

@@ -1,9 +1,9 @@
 #include "app/info_pages.h"
 
-#include "app/clickable.h"
-#include "app/desktop.h"
+#include "widgets/clickable.h"
+#include "widgets/desktop.h"
 #include "app/tform2.h"
-#include "app/ui_helpers.h"
+#include "widgets/ui_helpers.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -132,8 +132,8 @@ void TForm2::buildInfoPages()
     m_info.Text1 = linkText(credits, QStringLiteral("Text1"), QStringLiteral("My Discord"),
                             {0, 512});
 
-    wire(m_info.Text7, &ClickableLabel::clicked, [this] { Text7Click(); });
-    wire(m_info.Text1, &ClickableLabel::clicked, [this] { Text1Click(); });
+    m_guard.wire(this, m_info.Text7, &ClickableLabel::clicked, [this] { Text7Click(); });
+    m_guard.wire(this, m_info.Text1, &ClickableLabel::clicked, [this] { Text1Click(); });
 }
 
 // Whether the browser opened is not checked: nothing could be done about it.

@@ -1,18 +1,20 @@
 #include "app/tform2.h"
 
-#include "app/desktop.h"
 #include "app/fonts.h"
 #include "app/resources.h"
-#include "app/ui_helpers.h"
-#include "catalogue/catalogue_model.h"
-#include "config/activation.h"
+#include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
-#include "config/paths.h"
-#include "config/textlines.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/smol/smol_tab.h"
+#include "kits/protection.h"
+#include "kits/weapons/weapon_tab.h"
+#include "widgets/desktop.h"
+#include "widgets/ui_helpers.h"
 
-#include <QCheckBox>
 #include <QIcon>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace zok {
 
@@ -21,7 +23,8 @@ const QColor kFrameRed(0xBB, 0x24, 0x24);
 const QColor kPageGreen(0x37, 0xF1, 0x37);
 } // namespace
 
-TForm2::TForm2(Desktop &desktop, QWidget *parent) : QWidget(parent), m_desktop(desktop)
+TForm2::TForm2(Desktop &desktop, QWidget *parent)
+    : QWidget(parent), m_desktop(desktop), m_guard(desktop, this)
 {
     initResources();
     registerBundledFonts();
@@ -31,11 +34,6 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent) : QWidget(parent), m_desktop(d
     setFixedSize(1073, 862);
     buildFrame();
     buildInfoPages();
-    buildCataloguePanel();
-    buildClothingTab();
-    buildWeaponTab();
-    buildGeneralTab();
-    buildSmolTab();
 }
 
 TForm2::~TForm2() = default;
@@ -62,58 +60,65 @@ void TForm2::buildFrame()
                   QRect(0, 0, 1073, 836), true);
     m_frame.TabControl1 =
         makeTabControl(m_frame.TabItem1, QStringLiteral("TabControl1"), QRect(8, 6, 1057, 819));
-    m_frame.TabItem4 = addTabPage(m_frame.TabControl1, QStringLiteral("TabItem4"),
-                                  QStringLiteral("ClothingKits"));
-    m_frame.TabItem5 =
-        addTabPage(m_frame.TabControl1, QStringLiteral("TabItem5"), QStringLiteral("WeaponKits"));
-    m_frame.TabItem6 = addTabPage(m_frame.TabControl1, QStringLiteral("TabItem6"),
-                                  QStringLiteral("GeneralKits"));
-    m_frame.TabItem8 = addTabPage(m_frame.TabControl1, QStringLiteral("TabItem8"),
-                                  QStringLiteral("Smol Crate Kits"));
-    const QRect page(0, 0, 1057, 793);
-    makeRectangle(m_frame.TabItem4, QStringLiteral("Rectangle12"), Qt::black, page, true);
-    makeRectangle(m_frame.TabItem5, QStringLiteral("Rectangle13"), Qt::black, page, true);
-    makeRectangle(m_frame.TabItem6, QStringLiteral("Rectangle14"), Qt::black, page, true);
-    makeRectangle(m_frame.TabItem8, QStringLiteral("Rectangle4"), Qt::black, page, true);
-    makeRectangle(m_frame.TabItem3, QStringLiteral("Rectangle2"), Qt::black, page, false);
+    m_panel = new CataloguePanel(m_frame.TabItem1, m_guard, *this);
+
+    m_clothing = new ClothingTab(m_guard, *m_panel);
+    m_weapon = new WeaponTab(m_guard, *m_panel);
+    m_general = new GeneralTab(m_guard, *m_panel);
+    m_smol = new SmolTab(m_guard, *m_panel);
+    m_frame.TabControl1->addTab(m_clothing, QStringLiteral("ClothingKits"));
+    m_frame.TabControl1->addTab(m_weapon, QStringLiteral("WeaponKits"));
+    m_frame.TabControl1->addTab(m_general, QStringLiteral("GeneralKits"));
+    m_frame.TabControl1->addTab(m_smol, QStringLiteral("Smol Crate Kits"));
+    m_frame.TabItem4 = m_clothing;
+    m_frame.TabItem5 = m_weapon;
+    m_frame.TabItem6 = m_general;
+    m_frame.TabItem8 = m_smol;
+    makeRectangle(m_frame.TabItem3, QStringLiteral("Rectangle2"), Qt::black,
+                  QRect(0, 0, 1057, 793), false);
 
     m_frame.Z->setCurrentIndex(1);
     m_frame.TabControl2->setCurrentIndex(0);
     m_frame.TabControl1->setCurrentIndex(2);
 }
 
-void TForm2::guarded(const std::function<void()> &handler)
+CatalogueModel &TForm2::catalogue() const
 {
-    try {
-        handler();
-    } catch (const Error &e) {
-        m_desktop.showError(this, withFullStop(e.text()));
-    } catch (const std::exception &e) {
-        m_desktop.showError(this, withFullStop(QString::fromUtf8(e.what())));
+    return m_panel->catalogue();
+}
+
+QString TForm2::missingKitWarning() const
+{
+    switch (m_frame.TabControl1->currentIndex()) {
+    case 0: return m_clothing->hasSelectedKit() ? QString() : ClothingTab::NoKitWarning;
+    case 1: return m_weapon->hasSelectedKit() ? QString() : WeaponTab::NoKitWarning;
+    case 2: return m_general->hasSelectedKit() ? QString() : GeneralTab::NoKitWarning;
+    case 3: return m_smol->hasSelectedKit() ? QString() : SmolTab::NoKitWarning;
+    default: return QString();
     }
 }
 
 void TForm2::FormCreate()
 {
-    LineList activation;
-    activation.load(paths::ActivationFile);
-    // Checking the box is a change of state, so its handler rewrites the
-    // activation file here, before any kit file is read. An error in that
-    // rewrite must end start-up, so it is not caught by the guard here.
-    if (readActivationSwitch(activation)) {
-        const QSignalBlocker block(m_smol.zok_UseConfig);
-        m_smol.zok_UseConfig->setChecked(true);
-        zok_UseConfigChange();
-    }
-    LoadWeaponKits();
-    LoadGeneralKits();
-    LoadClothingKits();
+    m_smol->loadActivation();
+    m_weapon->LoadWeaponKits();
+    m_general->LoadGeneralKits();
+    m_clothing->LoadClothingKits();
 }
 
-void TForm2::zok_UseConfigChange()
+QString TForm2::protectedFilesReport() const
 {
-    LineList lines(activationFileLines(m_smol.zok_UseConfig->isChecked()));
-    lines.save(paths::ActivationFile);
+    QStringList lines;
+    for (const Document *doc : std::initializer_list<const Document *>{
+             &m_smol->activation(), &m_weapon->document(), &m_general->document(),
+             &m_clothing->document()})
+        if (doc->isProtected())
+            lines << protectionText(*doc);
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("These config files are not in the layout the editor writes. Add, Save "
+                          "and Remove on their tabs ask before writing them.\n\n")
+        + lines.join(QStringLiteral("\n"));
 }
 
 std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
@@ -128,6 +133,12 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    // Once the window is up: protected files do not stop the editor.
+    const QString report = window->protectedFilesReport();
+    if (!report.isEmpty())
+        QTimer::singleShot(0, window.get(), [&desktop, w = window.get(), report] {
+            desktop.showMessage(w, report);
+        });
     return window;
 }
 

@@ -1,9 +1,8 @@
-#include "app/desktop.h"
-#include "app/tform2.h"
-#include "app/ui_helpers.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 #include "config/piecewise_read.h"
 #include "config/textlines.h"
+#include "widgets/desktop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,20 +12,17 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QListWidget>
-#include <QTabWidget>
-#include <iterator>
 #include <vector>
 
 namespace zok {
 
-void TForm2::SearchBox2Change()
+void CataloguePanel::SearchBox2Change()
 {
     m_catalogue->setFilter(m_cat.SearchBox2->text());
     m_cat.ItemList->selectionModel()->clear();
 }
 
-void TForm2::Button19Click()
+void CataloguePanel::Button19Click()
 {
     // Every match is scrolled to in turn, each by the least movement, so
     // with repeats the last one ends in view exactly as the user expects.
@@ -81,14 +77,14 @@ void TForm2::Button19Click()
         bar->setValue(value);
 }
 
-void TForm2::LoadFileClick()
+void CataloguePanel::LoadFileClick()
 {
     if (m_catState.importRunning)
         return;
-    LoadFileDialogClose(m_desktop.chooseOpenFile(this));
+    LoadFileDialogClose(m_desktop.chooseOpenFile(m_window));
 }
 
-void TForm2::LoadFileDialogClose(const QString &chosenFile)
+void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
 {
     if (chosenFile.isEmpty() || m_catState.importRunning)
         return;
@@ -114,27 +110,15 @@ void TForm2::LoadFileDialogClose(const QString &chosenFile)
     releaseInPieces(previous, pumpIfDue);
 }
 
-void TForm2::ItemListClick()
+void CataloguePanel::ItemListClick()
 {
-    // Per kit tab, by index: its kit list and the warning shown without a kit.
-    const struct {
-        QListWidget *kits;
-        const char *warning;
-    } tabs[] = {
-        {m_clothing.ClothingKitList, "Please Select A ClothingKit Before Selecting An Item"},
-        {m_weapon.WeaponKitList, "Please Select A WeaponKit Before Selecting An Item"},
-        {m_general.GeneralKitList, "Please Select A GeneralKit Before Selecting An Item"},
-        {m_smol.SmolWeaponKitList, "Please Select A Smol Weapon kit Before Selecting An Item"},
-    };
-    const int tab = m_frame.TabControl1->currentIndex();
-    if (tab < 0 || tab >= int(std::size(tabs)))
-        return;
     // Only a warning: the catalogue keeps the entry the click selected.
-    if (selectedListRow(tabs[tab].kits) < 0)
-        m_desktop.showMessage(this, QString::fromLatin1(tabs[tab].warning));
+    const QString warning = m_kitTabs.missingKitWarning();
+    if (!warning.isEmpty())
+        m_desktop.showMessage(m_window, warning);
 }
 
-void TForm2::ItemListChange()
+void CataloguePanel::ItemListChange()
 {
     // The kit editors read the selection when they need it; a change of it
     // alone has no effect.

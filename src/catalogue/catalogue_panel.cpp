@@ -1,9 +1,10 @@
-#include "app/desktop.h"
-#include "app/tform2.h"
-#include "kits/slot_table.h"
-#include "app/ui_helpers.h"
+#include "catalogue/catalogue_panel.h"
+
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_view.h"
+#include "config/item_names.h"
+#include "widgets/desktop.h"
+#include "widgets/guard.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -18,9 +19,17 @@ const QSize kButtonSize(80, 22);
 const QSize kEditSize(100, 22);
 } // namespace
 
-void TForm2::buildCataloguePanel()
+CataloguePanel::CataloguePanel(QWidget *page, const Guard &guard, const KitSelectionProbe &kitTabs)
+    : QObject(page), m_guard(guard), m_desktop(guard.desktop()), m_window(guard.window()),
+      m_kitTabs(kitTabs)
 {
-    auto *list = new CatalogueView(m_frame.TabItem1);
+    buildCataloguePanel(page);
+    wireCataloguePanel();
+}
+
+void CataloguePanel::buildCataloguePanel(QWidget *page)
+{
+    auto *list = new CatalogueView(page);
     list->setObjectName(QStringLiteral("ItemList"));
     list->setGeometry(576, 48, 473, 761);
     list->setUniformItemSizes(true);
@@ -63,29 +72,28 @@ void TForm2::buildCataloguePanel()
     m_cat.ProgressBar1->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_cat.ProgressBar1->hide();
 
-    m_cat.Button19 = new QPushButton(QStringLiteral("GoTo Item"), m_frame.TabItem1);
+    m_cat.Button19 = new QPushButton(QStringLiteral("GoTo Item"), page);
     m_cat.Button19->setObjectName(QStringLiteral("Button19"));
     m_cat.Button19->setGeometry(QRect(QPoint(576, 54), kButtonSize));
-    m_cat.Edit1 = new QLineEdit(m_frame.TabItem1);
+    m_cat.Edit1 = new QLineEdit(page);
     m_cat.Edit1->setObjectName(QStringLiteral("Edit1"));
     m_cat.Edit1->setGeometry(QRect(QPoint(664, 54), kEditSize));
 
-    wireCataloguePanel();
 }
 
-void TForm2::wireCataloguePanel()
+void CataloguePanel::wireCataloguePanel()
 {
     auto *list = static_cast<CatalogueView *>(m_cat.ItemList);
-    wire(m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
-    wire(m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
-    wire(m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
-    wire(m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
-    wire(list, &CatalogueView::areaClicked, [this] { ItemListClick(); });
-    wire(list->selectionModel(), &QItemSelectionModel::selectionChanged,
+    m_guard.wire(this, m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
+    m_guard.wire(this, m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
+    m_guard.wire(this, m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
+    m_guard.wire(this, m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
+    m_guard.wire(this, list, &CatalogueView::areaClicked, [this] { ItemListClick(); });
+    m_guard.wire(this, list->selectionModel(), &QItemSelectionModel::selectionChanged,
          [this] { ItemListChange(); });
 }
 
-int TForm2::ItemListSelectedIndex() const
+int CataloguePanel::ItemListSelectedIndex() const
 {
     const QModelIndex current = m_cat.ItemList->currentIndex();
     if (!current.isValid() || !m_cat.ItemList->selectionModel()->isSelected(current))
@@ -93,18 +101,18 @@ int TForm2::ItemListSelectedIndex() const
     return current.row();
 }
 
-QString TForm2::ItemListSelectedEntry() const
+QString CataloguePanel::ItemListSelectedEntry() const
 {
     return m_catalogue->shownEntry(ItemListSelectedIndex());
 }
 
-bool TForm2::takeCatalogueEntry(QString *entry)
+bool CataloguePanel::takeCatalogueEntry(QString *entry)
 {
     if (ItemListSelectedIndex() < 0)
         return false;
     const QString text = ItemListSelectedEntry();
     if (!isStorableItemName(text)) {
-        m_desktop.showMessage(this, UnstorableItemMessage);
+        m_desktop.showMessage(m_window, UnstorableItemMessage);
         return false;
     }
     *entry = text;

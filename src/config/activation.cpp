@@ -1,5 +1,6 @@
 #include "config/activation.h"
 
+#include "config/paths.h"
 #include "config/textlines.h"
 
 namespace zok {
@@ -22,6 +23,44 @@ QStringList activationFileLines(bool on)
         on ? QStringLiteral("    \"zok_UseConfig\": 1") : QStringLiteral("    \"zok_UseConfig\": 0"),
         QStringLiteral("}"),
     };
+}
+
+} // namespace zok
+
+namespace zok {
+
+QString ActivationDocument::path() const
+{
+    return paths::ActivationFile;
+}
+
+namespace {
+const QString SwitchKey = QStringLiteral("zok_UseConfig");
+}
+
+void ActivationDocument::load()
+{
+    const LineList lines = readFile();
+    const QJsonDocument json = parseConfigJson(textRead(), nullptr);
+    QStringList refused;
+    if (json.isObject() && json.object().contains(SwitchKey))
+        m_on = layoutSwitch(json.object().value(SwitchKey), SwitchKey, &refused);
+    else
+        m_on = readActivationSwitch(lines);
+    checkRead(activationFileLines(m_on), QString());
+    emit reloaded();
+}
+
+QStringList ActivationDocument::layoutFromJson(const QJsonObject &root, QStringList *refused) const
+{
+    const bool on = root.contains(SwitchKey) ? layoutSwitch(root.value(SwitchKey), SwitchKey, refused) : m_on;
+    return activationFileLines(on);
+}
+
+void ActivationDocument::write(bool on)
+{
+    writeFile(activationFileLines(on));
+    m_on = on;
 }
 
 } // namespace zok

@@ -1,6 +1,5 @@
 #include "kits/kit_editing.h"
 
-#include "app/ui_helpers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +31,15 @@ QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, Q
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->resize(label->sizeHint().width(), 22);
     return label;
+}
+
+QListWidget *makeKitList(QWidget *tab, const QString &name)
+{
+    auto *list = new QListWidget(tab);
+    list->setObjectName(name);
+    list->setUniformItemSizes(true);
+    list->setGeometry(240, 54, 257, 147);
+    return list;
 }
 
 QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoint at)

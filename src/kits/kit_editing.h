@@ -1,9 +1,12 @@
 #pragma once
 
-#include "app/tform2.h"
-#include "app/ui_helpers.h"
-#include "kits/kitfile.h"
+#include "kits/kit_document.h"
+#include "kits/protection.h"
 #include "kits/slot_table.h"
+#include "widgets/catalogue_access.h"
+#include "widgets/desktop.h"
+#include "widgets/guard.h"
+#include "widgets/ui_helpers.h"
 
 #include <QComboBox>
 #include <QList>
@@ -24,6 +27,9 @@ inline const QStringList TierWords = {
 };
 constexpr int StartTierIndex = 1;  // "green"
 
+inline const QString KitsChangedByConversion = QStringLiteral(
+    "The file was converted and now lists other kits: select the kit to remove again.");
+
 // The controls every kit tab places the same way: Add, Save and Remove at
 // (x, 206); combos 201 x 22 at (240, y); field labels in Orbitron 14 with
 // the height of the control beside them.
@@ -32,22 +38,23 @@ QComboBox *makeKitCombo(QWidget *tab, const QString &name, const QStringList &it
                         int startIndex);
 QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, QPoint at);
 QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoint at);
+// The kit list of a tab: 257 x 147 at (240, 54).
+QListWidget *makeKitList(QWidget *tab, const QString &name);
 
-// Exact, case-sensitive match; a text that matches no item leaves the combo
-// as it was. Setting another index raises the combo's change.
+// Exact, case-sensitive match; a text that matches no item shows no item,
+// so the combo never shows the word of a kit shown before. Setting another
+// index raises the combo's change.
 inline void selectMatching(QComboBox *combo, const QStringList &items, const QString &text)
 {
-    const int index = items.indexOf(text);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
+    combo->setCurrentIndex(int(items.indexOf(text)));
 }
 
-// The kit list's selected row when it names a record, else -1.
+// The kit list's selected row when it names a kit, else -1.
 template <class Kit>
-int selectedKit(const QListWidget *list, const QList<Kit> &kits)
+int selectedKit(const QListWidget *list, const KitDocument<Kit> &doc)
 {
     const int row = selectedListRow(list);
-    return row >= 0 && row < kits.size() ? row : -1;
+    return doc.isKit(row) ? row : -1;
 }
 
 // Selecting another row raises the list's change, which shows the kit; with
@@ -61,60 +68,81 @@ template <class Kit>
 void showSlots(const Kit &kit, const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets)
 {
     for (qsizetype r = 0; r < rows.size(); ++r)
-        widgets[r].edit->setText(kit.*(rows[r].field));
+        showText(widgets[r].edit, kit.*(rows[r].field));
 }
 
-// Copies the chosen catalogue entry into the slot and the selected record.
+// A click and a double click on each slot edit copy the chosen catalogue
+// entry into it and into the selected kit; its clear icon empties both.
 // Without a kit there is nothing to fill, so the entry is not even looked at.
 template <class Kit>
-void fillSlot(QList<Kit> &kits, int selected, QLineEdit *edit, QString Kit::*field,
-              const std::function<bool(QString *)> &takeEntry)
+void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
+                  const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets,
+                  KitDocument<Kit> &doc, QListWidget *list)
 {
-    if (selected < 0 || selected >= kits.size())
-        return;
-    QString entry;
-    if (!takeEntry(&entry))
-        return;
-    storeSlot(kits, selected, edit, field, entry);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const SlotWidgets w = widgets[r];
+        QString Kit::*field = rows[r].field;
+        const auto store = [w, field, &doc](int selected, const QString &text) {
+            w.edit->setText(text);
+            doc.setField(selected, field, w.edit->text());
+        };
+        const auto fill = [store, &catalogue, &doc, list] {
+            const int selected = selectedKit(list, doc);
+            QString entry;
+            if (selected >= 0 && catalogue.takeCatalogueEntry(&entry))
+                store(selected, entry);
+        };
+        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
+        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
+        guard.wire(context, w.clear, &ClickableLabel::clicked, [store, &doc, list] {
+            const int selected = selectedKit(list, doc);
+            if (selected >= 0)
+                store(selected, QString());
+        });
+    }
 }
 
-template <class Kit>
-void clearSlot(QList<Kit> &kits, int selected, QLineEdit *edit, QString Kit::*field)
+// Keeps a tab's kit list and shown kit in step with its document.
+template <class Kit, class Tab>
+void followDocument(Tab *tab, KitDocument<Kit> &doc, QListWidget *list, void (Tab::*refresh)(int))
 {
-    storeSlot(kits, selected, edit, field, QString());
+    QObject::connect(&doc, &Document::reloaded, tab, [&doc, list] { refillList(list, doc.captions()); });
+    QObject::connect(&doc, &Document::recordAdded, tab,
+                     [&doc, list](int index) { list->addItem(doc.captions().value(index)); });
+    QObject::connect(&doc, &Document::recordChanged, tab, refresh);
 }
 
-// The kind's writer and loader, as the window holds them.
-struct KitStore {
-    std::function<void(bool leaveOutMarked)> save;
-    std::function<void()> load;  // empties the list itself
-};
-
-// Writes the file from the array, rebuilds array and list from it and
-// selects the last kit. A failed write leaves array, list and selection.
+// Writes the file from the kits, reads it again and selects the last kit.
+// A failed write leaves kits, list and selection as they were.
 template <class Kit>
-void storeAndReload(QList<Kit> &kits, QListWidget *list, const KitStore &store,
-                    bool leaveOutMarked)
+void storeAndReload(KitDocument<Kit> &doc, QListWidget *list, bool leaveOutMarked)
 {
-    store.save(leaveOutMarked);
-    kits.clear();
-    store.load();
+    doc.save(leaveOutMarked);
+    doc.load();
     selectLastKit(list);
 }
 
-// Appends the kit and its caption, writes every kit (marked ones too), and
-// reloads. The closing steps run whether or not the write worked; then a
+// Save: every kit, after the question a protected file needs.
+template <class Kit>
+void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
+{
+    if (mayWrite(doc, guard))
+        storeAndReload(doc, list, true);
+}
+
+// Appends the kit, writes every kit (marked ones too), and reads the file
+// again. The closing steps run whether or not the write worked; then a
 // failure goes on to the error box, with the new kit still listed.
 template <class Kit>
-void addAndReload(QList<Kit> &kits, QListWidget *list, const KitStore &store, const Kit &kit,
+void addAndReload(KitDocument<Kit> &doc, const Guard &guard, const Kit &kit,
                   const std::function<void()> &finish)
 {
-    kits.append(kit);
-    list->addItem(kitCaption(kit.zok_Tier, list->count()));
+    if (!mayWrite(doc, guard))
+        return;
+    doc.append(kit);
     try {
-        store.save(false);
-        kits.clear();
-        store.load();
+        doc.save(false);
+        doc.load();
     } catch (...) {
         finish();
         throw;
@@ -123,33 +151,30 @@ void addAndReload(QList<Kit> &kits, QListWidget *list, const KitStore &store, co
 }
 
 // Marks the selected kit and writes the file without it. With no kit
-// selected there is nothing to drop, and the file is not touched.
+// selected there is nothing to drop, and the file is not touched. A failed
+// write takes the mark back, so a later Remove drops one kit only.
 template <class Kit>
-void removeAndReload(QList<Kit> &kits, QListWidget *list, const KitStore &store)
+void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
 {
-    const int selected = selectedKit(list, kits);
+    const int selected = selectedKit(list, doc);
     if (selected < 0)
         return;
-    kits[selected].Remove = true;
-    storeAndReload(kits, list, store, true);
-}
-
-template <class Kit>
-void TForm2::wireSlotRows(const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets,
-                          QList<Kit> &kits, QListWidget *list)
-{
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const SlotWidgets w = widgets[r];
-        QString Kit::*field = rows[r].field;
-        const auto fill = [this, w, field, &kits, list] {
-            fillSlot(kits, selectedKit(list, kits), w.edit, field,
-                     [this](QString *entry) { return takeCatalogueEntry(entry); });
-        };
-        wire(w.edit, &ClickableEdit::clicked, fill);
-        wire(w.edit, &ClickableEdit::doubleClicked, fill);
-        wire(w.clear, &ClickableLabel::clicked, [w, field, &kits, list] {
-            clearSlot(kits, selectedKit(list, kits), w.edit, field);
-        });
+    const qsizetype count = doc.kits().size();
+    if (doc.isProtected()) {
+        if (!mayWrite(doc, guard))
+            return;
+        // The conversion read the kits anew; the row picked may now be another kit.
+        if (doc.kits().size() != count) {
+            guard.desktop().showMessage(guard.window(), KitsChangedByConversion);
+            return;
+        }
+    }
+    doc.markRemoved(selected);
+    try {
+        storeAndReload(doc, list, true);
+    } catch (...) {
+        doc.clearRemoveMarks();
+        throw;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "kits/slot_table.h"
 
-#include "app/ui_helpers.h"
+#include "widgets/ui_helpers.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -29,17 +29,6 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
         row.clear->setPixmap(QPixmap(ClearIconPath));
     }
     return row;
-}
-
-bool isStorableItemName(const QString &name)
-{
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\' || u < 0x20 || u == 0x7F || u == u'{' || u == u'}'
-            || u == u'[' || u == u']')
-            return false;
-    }
-    return true;
 }
 
 } // namespace zok

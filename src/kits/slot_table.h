@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/clickable.h"
+#include "config/item_names.h"
+#include "widgets/clickable.h"
 
 #include <QList>
 #include <QPoint>
@@ -61,14 +62,5 @@ void storeSlot(QList<Kit> &kits, int selected, QLineEdit *edit, QString Kit::*fi
     edit->setText(text);
     kits[selected].*field = edit->text();
 }
-
-// A name the kit files can hold: they are written without escaping, so a
-// double quote, a backslash or a control character would break the JSON the
-// game server reads, and a brace or a bracket would make the smol crate
-// reader take it for a kit or the end of a loot set, losing what follows.
-bool isStorableItemName(const QString &name);
-inline const QString UnstorableItemMessage = QStringLiteral(
-    "This item name cannot be stored in the config file: it holds a double quote, "
-    "a backslash, a brace, a bracket or a control character.");
 
 } // namespace zok

@@ -1,4 +1,4 @@
-#include "app/clickable.h"
+#include "widgets/clickable.h"
 #include "app/fonts.h"
 #include "app/info_pages.h"
 #include "app/tform2.h"

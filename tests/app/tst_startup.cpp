@@ -3,6 +3,9 @@
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "fake_desktop.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/weapons/weapon_tab.h"
 #include "kits/clothing/clothing_kit.h"
 #include "kits/general/general_kit.h"
 #include "kits/weapons/weapon_kit.h"
@@ -80,9 +83,9 @@ void StartupTest::opensOnGeneralKitsWithEveryKitListed()
              (QStringList{"yellow0", "green1", "purple2", "red3"}));
     QCOMPARE(listTexts(form->findChild<QListWidget *>("ClothingKitList")),
              (QStringList{"green0", "yellow1", "blue2", "red3"}));
-    QCOMPARE(form->ClothingKits.size(), 4);
-    QCOMPARE(form->WeaponKits[2].zok_OpticType, QStringLiteral("ACOGOptic"));
-    QCOMPARE(form->GeneralKits[7].zok_Type, QStringLiteral("Battery9V"));
+    QCOMPARE(form->clothingTab().kits().size(), 4);
+    QCOMPARE(form->weaponTab().kits()[2].zok_OpticType, QStringLiteral("ACOGOptic"));
+    QCOMPARE(form->generalTab().kits()[7].zok_Type, QStringLiteral("Battery9V"));
     for (const char *name : {"GeneralKitList", "WeaponKitList", "ClothingKitList"})
         QCOMPARE(form->findChild<QListWidget *>(name)->currentRow(), -1);
 
@@ -96,19 +99,27 @@ void StartupTest::activationSwitchAtStart_data()
 {
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("off") << activationWithFifthLine("    \"zok_UseConfig\": 0") << false;
-    QTest::newRow("on") << activationWithFifthLine("    \"zok_UseConfig\": 1") << true;
-    QTest::newRow("no blank after the colon is not off")
-        << activationWithFifthLine("    \"zok_UseConfig\":0") << true;
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("off") << activationWithFifthLine("    \"zok_UseConfig\": 0") << false << false;
+    QTest::newRow("on") << activationWithFifthLine("    \"zok_UseConfig\": 1") << true << true;
+    QTest::newRow("off without a blank after the colon")
+        << activationWithFifthLine("    \"zok_UseConfig\":0") << false << false;
     QStringList elsewhere = activationFileLines(false);
     elsewhere.insert(1, QString());  // the switch now stands on the sixth line
-    QTest::newRow("only the fifth line decides") << elsewhere << true;
+    QTest::newRow("off on another line") << elsewhere << false << false;
+    QStringList broken = elsewhere;
+    broken[2].chop(1);  // no JSON any more: the fifth line decides
+    QTest::newRow("no JSON: on by the fifth line, kept as it is") << broken << true << false;
+    QStringList extra = activationFileLines(true);
+    extra.insert(1, "    \"zok_Note\": \"keep me\",");
+    QTest::newRow("on with a key the editor does not write, kept") << extra << true << false;
 }
 
 void StartupTest::activationSwitchAtStart()
 {
     QFETCH(QStringList, file);
     QFETCH(bool, checked);
+    QFETCH(bool, rewritten);
     WorkDir dir;
     dir.writeEmptyConfigRoot();
     dir.write(paths::ActivationFile, crlf(file).replace("\r\n", "\n"));
@@ -117,7 +128,7 @@ void StartupTest::activationSwitchAtStart()
     auto form = createMainWindow(desktop);
     QVERIFY(form);
     QCOMPARE(form->findChild<QCheckBox *>("zok_UseConfig")->isChecked(), checked);
-    if (checked) {
+    if (rewritten) {
         const QByteArray after = dir.read(paths::ActivationFile);
         QCOMPARE(after, crlf(activationFileLines(true)));
         QCOMPARE(after.size(), 497);
@@ -242,11 +253,11 @@ void StartupTest::exampleConfigIsInTheEditorsOwnFormat()
     for (const QString &path : {paths::ClothingKitFile, paths::WeaponKitFile, paths::GeneralKitFile}) {
         const QByteArray original = dir.read(path);
         if (path == paths::ClothingKitFile)
-            form->SaveClothingKits(true);
+            form->clothingTab().SaveClothingKits(true);
         else if (path == paths::WeaponKitFile)
-            form->SaveWeaponKits(true);
+            form->weaponTab().SaveWeaponKits(true);
         else
-            form->SaveGeneralKits(true);
+            form->generalTab().SaveGeneralKits(true);
         QCOMPARE(dir.read(path), original);
     }
     QCOMPARE(dir.read(paths::ActivationFile), crlf(activationFileLines(false)));

@@ -159,7 +159,7 @@ void CatalogueImportTest::lastLineErrorKeepsEntriesAndHidesBar()
     QVERIFY(!w.dir.exists(paths::AttachmentListing));
     QVERIFY(w.cat().ProgressBar1->isHidden());
     QVERIFY(w.cat().AddTypes->isEnabled());
-    QVERIFY(!w.window->catalogueImportRunning());
+    QVERIFY(!w.window->cataloguePanel().importRunning());
 }
 
 void CatalogueImportTest::emptyFileAddsNothing()
@@ -244,16 +244,16 @@ void CatalogueImportTest::noSecondImportOrLoadWhileImporting()
     QMetaObject::invokeMethod(
         w.window.get(),
         [&] {
-            ranInside = w.window->catalogueImportRunning();
+            ranInside = w.window->cataloguePanel().importRunning();
             barShown = w.cat().ProgressBar1->isVisible();
             buttonsOff = !w.cat().AddTypes->isEnabled() && !w.cat().LoadFile->isEnabled();
             w.desktop.filesToChoose << other << other;
             w.clickButton(w.cat().AddTypes);
             w.clickButton(w.cat().LoadFile);
-            w.window->AddTypesClick();
-            w.window->LoadFileClick();
-            w.window->OpenTypesClose(other);
-            w.window->LoadFileDialogClose(other);
+            w.window->cataloguePanel().AddTypesClick();
+            w.window->cataloguePanel().LoadFileClick();
+            w.window->cataloguePanel().OpenTypesClose(other);
+            w.window->cataloguePanel().LoadFileDialogClose(other);
         },
         Qt::QueuedConnection);
     w.importFile(kFixtures + "types.xml");

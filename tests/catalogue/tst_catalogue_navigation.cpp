@@ -75,24 +75,24 @@ void CatalogueNavigationTest::filterClearsSelectionAndCountsShownEntries()
     CatalogueWindow w;
     w.model().setEntries(kNames);
     QTest::mouseClick(w.cat().ItemList->viewport(), Qt::LeftButton, {}, rowCentre(w, 3));
-    QCOMPARE(w.window->ItemListSelectedIndex(), 3);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), 3);
 
     QTest::keyClicks(w.cat().SearchBox2, "ak");
-    QCOMPARE(w.window->ItemListSelectedIndex(), -1);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), -1);
     QCOMPARE(w.model().rowCount(), 3);
     QTest::mouseClick(w.cat().ItemList->viewport(), Qt::LeftButton, {}, rowCentre(w, 2));
-    QCOMPARE(w.window->ItemListSelectedIndex(), 2);
-    QCOMPARE(w.window->ItemListSelectedEntry(), QStringLiteral("Akm_Suppressor"));
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), 2);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedEntry(), QStringLiteral("Akm_Suppressor"));
 
     QTest::keyClicks(w.cat().SearchBox2, "m_");  // typing on narrows
-    QCOMPARE(w.window->ItemListSelectedIndex(), -1);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), -1);
     QCOMPARE(w.shown(), (QStringList{"Mag_akm_30Rnd", "Akm_Suppressor"}));
     QTest::keyClick(w.cat().SearchBox2, Qt::Key_Backspace);  // and widens again
     QCOMPARE(w.shown(), (QStringList{"AKM", "Mag_akm_30Rnd", "Akm_Suppressor"}));
 
     w.cat().SearchBox2->clear();
     QCOMPARE(w.shown(), kNames);
-    QCOMPARE(w.window->ItemListSelectedIndex(), -1);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), -1);
 }
 
 void CatalogueNavigationTest::goToItem_data()
@@ -127,7 +127,7 @@ void CatalogueNavigationTest::goToItem()
     w.cat().Edit1->setText(jump);
     w.clickButton(w.cat().Button19);
 
-    QCOMPARE(w.window->ItemListSelectedIndex(), 5);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), 5);
     if (row < 0) {
         QCOMPARE(bar->value(), before);
         return;
@@ -155,8 +155,8 @@ void CatalogueNavigationTest::loadFileTakesEveryLine()
     w.dir.write("five.txt", bytes);
     w.loadFile(w.dir.file("five.txt"));
     QCOMPARE(w.model().entries(), (QStringList{"a", "b", "c", "", "e"}));
-    QCOMPARE(w.window->ItemListSelectedIndex(), -1);
-    QCOMPARE(w.window->catalogueEncoding(), TextEncoding::Ansi);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), -1);
+    QCOMPARE(w.window->cataloguePanel().encoding(), TextEncoding::Ansi);
     QVERIFY(w.desktop.errors.isEmpty());
 }
 
@@ -168,7 +168,7 @@ void CatalogueNavigationTest::loadFileThatCannotBeOpenedKeepsCatalogue()
     QCOMPARE(w.desktop.errors.size(), 1);
     QVERIFY(w.desktop.errors[0].startsWith(QStringLiteral("Cannot open file \"")));
     QCOMPARE(w.model().entries(), kNames);
-    QCOMPARE(w.window->catalogueEncoding(), TextEncoding::None);
+    QCOMPARE(w.window->cataloguePanel().encoding(), TextEncoding::None);
 }
 
 void CatalogueNavigationTest::guardWarnsWithoutKit_data()
@@ -189,16 +189,16 @@ void CatalogueNavigationTest::guardWarnsWithoutKit()
     CatalogueWindow w;
     w.model().setEntries(kNames);
     w.window->frame().TabControl1->setCurrentIndex(tab);
-    QListWidget *kits[] = {w.window->clothingControls().ClothingKitList,
-                           w.window->weaponControls().WeaponKitList,
-                           w.window->generalControls().GeneralKitList,
-                           w.window->smolControls().SmolWeaponKitList};
+    QListWidget *kits[] = {w.window->clothingTab().controls().ClothingKitList,
+                           w.window->weaponTab().controls().WeaponKitList,
+                           w.window->generalTab().controls().GeneralKitList,
+                           w.window->smolTab().controls().SmolWeaponKitList};
     QWidget *rows = w.cat().ItemList->viewport();
 
     QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(w, 2));
     QCOMPARE(w.desktop.messages, QStringList{warning});
-    QCOMPARE(w.window->ItemListSelectedIndex(), 2);
-    QCOMPARE(w.window->ItemListSelectedEntry(), QStringLiteral("M4A1"));
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), 2);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedEntry(), QStringLiteral("M4A1"));
 
     // Below the last entry is still the list's area.
     QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, rows->height() - 5));
@@ -208,7 +208,7 @@ void CatalogueNavigationTest::guardWarnsWithoutKit()
     kits[tab]->setCurrentRow(0);
     QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(w, 1));
     QCOMPARE(w.desktop.messages.size(), 2);
-    QCOMPARE(w.window->ItemListSelectedIndex(), 1);
+    QCOMPARE(w.window->cataloguePanel().ItemListSelectedIndex(), 1);
 }
 
 void CatalogueNavigationTest::switchingKitTabsKeepsTheCatalogue()
@@ -224,7 +224,7 @@ void CatalogueNavigationTest::switchingKitTabsKeepsTheCatalogue()
         kitTabs->setCurrentIndex(tab);
         QCOMPARE(w.model().entries(), kNames);
         QCOMPARE(w.cat().SearchBox2->text(), QStringLiteral("ak"));
-        QCOMPARE(w.window->ItemListSelectedEntry(), QStringLiteral("Mag_akm_30Rnd"));
+        QCOMPARE(w.window->cataloguePanel().ItemListSelectedEntry(), QStringLiteral("Mag_akm_30Rnd"));
         QCOMPARE(w.cat().Edit1->text(), QStringLiteral("AKM"));
         QVERIFY(w.cat().ItemList->isVisible());
     }

@@ -6,6 +6,9 @@
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "fake_desktop.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/weapons/weapon_tab.h"
 #include "kits/slot_table.h"
 #include "workdir.h"
 
@@ -167,17 +170,17 @@ public:
     QList<Kit> kits() const
     {
         switch (t.index) {
-        case 0: return valuesOf(form->ClothingKits, clothingKitFormat());
-        case 1: return valuesOf(form->WeaponKits, weaponKitFormat());
-        default: return valuesOf(form->GeneralKits, generalKitFormat());
+        case 0: return valuesOf(form->clothingTab().kits(), clothingKitFormat());
+        case 1: return valuesOf(form->weaponTab().kits(), weaponKitFormat());
+        default: return valuesOf(form->generalTab().kits(), generalKitFormat());
         }
     }
     QList<bool> marks() const
     {
         switch (t.index) {
-        case 0: return marksOf(form->ClothingKits);
-        case 1: return marksOf(form->WeaponKits);
-        default: return marksOf(form->GeneralKits);
+        case 0: return marksOf(form->clothingTab().kits());
+        case 1: return marksOf(form->weaponTab().kits());
+        default: return marksOf(form->generalTab().kits());
         }
     }
     QStringList captions() const
@@ -288,8 +291,9 @@ void KitEditorsTest::layout()
     }
 }
 
-// Combos follow exact, case-sensitive matches only; the edits always follow
-// the kit; and showing changes no record.
+// Combos follow exact, case-sensitive matches only, and show no word where
+// the kit's value is none of theirs (never the word of the kit shown before);
+// the edits always follow the kit; and showing changes no record.
 void KitEditorsTest::showKit_data()
 {
     QTest::addColumn<int>("which");
@@ -309,19 +313,17 @@ void KitEditorsTest::showKit()
 
     e.clickKit(1);
     Kit shown = kits[1];
-    shown[0] = "green";
+    shown[0] = "";
     if (t.hasCategory())
         shown[1] = "";
     QCOMPARE(e.shown(), shown);
 
     e.clickKit(0);
     QCOMPARE(e.shown(), kits[0]);
+    if (t.hasCategory())
+        QCOMPARE(kits[0][1], category);
 
     e.clickKit(1);
-    shown = kits[1];
-    shown[0] = "red";
-    if (t.hasCategory())
-        shown[1] = category;
     QCOMPARE(e.shown(), shown);
 
     QCOMPARE(e.kits(), kits);
@@ -330,16 +332,16 @@ void KitEditorsTest::showKit()
     QVERIFY(e.desktop.errors.isEmpty());
 }
 
-// An empty category selects the prompt, which the prompt's change stores;
-// the prompt's own text is no match and leaves the combo.
+// An empty category selects the prompt, which stands for no category and is
+// never stored; the prompt's own text in a file is no match and shows none.
 void KitEditorsTest::generalCategoryPrompt_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("comboShows");
     QTest::addColumn<QString>("kitHolds");
-    QTest::newRow("empty after food") << "food" << "" << Prompt << Prompt;
-    QTest::newRow("prompt after drink") << "drink" << Prompt << "drink" << Prompt;
+    QTest::newRow("empty after food") << "food" << "" << Prompt << "";
+    QTest::newRow("prompt text after drink") << "drink" << Prompt << "" << Prompt;
     QTest::newRow("empty after empty") << "" << "" << Prompt << "";
 }
 
@@ -352,8 +354,7 @@ void KitEditorsTest::generalCategoryPrompt()
     const Tab &t = tab(2);
     Editor e(t, {{"green", before, "a"}, {"blue", category, "b"}});
     e.clickKit(0);
-    // Once the combo shows the prompt, a second empty kit raises no change.
-    const QString firstHolds = before.isEmpty() ? Prompt : before;
+    const QString firstHolds = before;
     e.clickKit(1);
     QCOMPARE(e.category()->currentText(), comboShows);
     const QList<Kit> held{{"green", firstHolds, "a"}, {"blue", kitHolds, "b"}};
@@ -532,8 +533,8 @@ void KitEditorsTest::add_data()
     QTest::newRow("weapon kit 1") << 1 << true << kit(w, "red", 1, "") << kit(w, "red", 1, "");
     QTest::newRow("weapon at start") << 1 << false << weaponAtStart << weaponAtStart;
     QTest::newRow("general kit 1") << 2 << true << Kit{"red", "drink", "k1_zok_Type"}
-                                   << Kit{"red", Prompt, "k1_zok_Type"};
-    QTest::newRow("general at start") << 2 << false << Kit{"green", "", ""} << Kit{"green", Prompt, ""};
+                                   << Kit{"red", "drink", "k1_zok_Type"};
+    QTest::newRow("general at start") << 2 << false << Kit{"green", "", ""} << Kit{"green", "", ""};
 }
 
 void KitEditorsTest::add()
@@ -554,7 +555,10 @@ void KitEditorsTest::add()
     QCOMPARE(e.kits(), kits + QList<Kit>{held});
     QCOMPARE(e.captions().last(), held[0] + "2");
     QCOMPARE(e.list()->currentRow(), 2);
-    QCOMPARE(e.shown(), held);
+    Kit shown = held;
+    if (which == 2 && held[1].isEmpty())
+        shown[1] = Prompt;  // the prompt stands for no category
+    QCOMPARE(e.shown(), shown);
 
     // What memory holds is what the next Save writes.
     e.press(t.save);
@@ -720,7 +724,8 @@ void KitEditorsTest::failedWrite()
         QVERIFY2(error.startsWith(prefix) && error.endsWith('.'), qPrintable(error));
     }
     QCOMPARE(e.kits(), kits);
-    QCOMPARE(e.marks(), QList<bool>({false, true, false}));
+    // The failed Remove took its mark back: a later write drops nothing.
+    QCOMPARE(e.marks(), QList<bool>({false, false, false}));
     QCOMPARE(e.captions(), QStringList({"yellow0", "green1", "red2"}));
     QCOMPARE(e.list()->currentRow(), 1);
 
@@ -734,14 +739,14 @@ void KitEditorsTest::failedWrite()
         QCOMPARE(e.marks(), QList<bool>({false, false, false, false}));
     } else {
         e.press(t.save);
-        QCOMPARE(e.file(), kitFile(t, {kits[0], kits[2]}));
-        QCOMPARE(e.captions(), QStringList({"yellow0", "red1"}));
+        QCOMPARE(e.file(), kitFile(t, kits));
+        QCOMPARE(e.captions(), QStringList({"yellow0", "green1", "red2"}));
     }
     QCOMPARE(e.desktop.errors.size(), 2);
 }
 
 // A failed Add is not silent: the error box shows it, and the new kit stays
-// listed, selected and in memory (the general one holding the prompt), so a
+// listed, selected and in memory (the general one with its category), so a
 // later Save writes it.
 void KitEditorsTest::failedAdd_data()
 {
@@ -766,7 +771,7 @@ void KitEditorsTest::failedAdd()
     QCOMPARE(e.list()->currentRow(), 1);
     Kit added = kit(t, "red", 0, which == 0 ? "k0" : "");
     if (which == 2)
-        added = {"red", Prompt, "k0_zok_Type"};
+        added = {"red", "food", "k0_zok_Type"};
     Kit edited = kits[0];
     edited[0] = "red";
     QCOMPARE(e.kits(), QList<Kit>({edited, added}));

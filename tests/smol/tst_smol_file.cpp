@@ -216,6 +216,11 @@ void SmolFileTest::spareCountsWrittenAsWholeNumbers_data()
     QTest::newRow("negative leading zeros") << "-005" << "-5";
     QTest::newRow("zeros") << "000" << "0";
     QTest::newRow("negative zero") << "-0" << "0";
+    // What the reader cuts from a hand-edited line keeps its number.
+    QTest::newRow("quoted") << "\"3\"" << "3";
+    QTest::newRow("blank before the comma") << "3 " << "3";
+    QTest::newRow("two blanks after the colon") << " 3" << "3";
+    QTest::newRow("quoted letters") << "\"x\"" << "0";
 }
 
 void SmolFileTest::spareCountsWrittenAsWholeNumbers()

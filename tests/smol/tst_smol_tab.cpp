@@ -1,5 +1,7 @@
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
+#include "kits/smol/smol_tab.h"
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "fake_desktop.h"
@@ -87,12 +89,12 @@ struct Fixture {
     void selectCatalogue(const QStringList &entries, int row) const
     {
         form->catalogue().setEntries(entries);
-        QListView *list = form->catalogueControls().ItemList;
+        QListView *list = form->cataloguePanel().controls().ItemList;
         list->setCurrentIndex(list->model()->index(row, 0));
     }
     void clickEntry(int set, int row) const
     {
-        form->smolControls().SpawnLootSetTab->setCurrentIndex(set - 1);
+        form->smolTab().controls().SpawnLootSetTab->setCurrentIndex(set - 1);
         QListWidget *list = lootSet(set);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
@@ -198,8 +200,8 @@ void SmolTabTest::colourPickLoadsTheFile()
     QVERIFY(f.desktop.errors.isEmpty());
     QCOMPARE(f.captions(), (QStringList{"0", "1", "2"}));
     QCOMPARE(f.kits()->currentRow(), -1);
-    QCOMPARE(f.form->SmolWeaponKits.size(), 3);
-    QCOMPARE(f.form->SmolWeaponKits[2].zok_TheChosenOne, QString("Gun2"));
+    QCOMPARE(f.form->smolTab().kits().size(), 3);
+    QCOMPARE(f.form->smolTab().kits()[2].zok_TheChosenOne, QString("Gun2"));
     QVERIFY(f.get<QCheckBox>("zok_SpawnMainWeapons")->isChecked());
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 3);
     QVERIFY(f.get<QCheckBox>("zok_SpawnLootSet1")->isChecked());
@@ -297,18 +299,18 @@ void SmolTabTest::fillByDoubleClickOnly()
     // Without a catalogue selection a double click changes nothing.
     f.form->catalogue().setEntries({"ACOGOptic", "M4_Suppressor"});
     QTest::mouseDClick(f.edit("zok_SmolOpticType"), Qt::LeftButton);
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_OpticType, QString("Optic_Gun0"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_OpticType, QString("Optic_Gun0"));
 
     f.selectCatalogue({"ACOGOptic", "M4_Suppressor"}, 1);
     QTest::mouseClick(f.edit("zok_SmolSuppressor"), Qt::LeftButton);
     QCOMPARE(f.edit("zok_SmolSuppressor")->text(), QString(""));
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_Suppressor, QString(""));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_Suppressor, QString(""));
     QTest::mouseDClick(f.edit("zok_SmolSuppressor"), Qt::LeftButton);
     QCOMPARE(f.edit("zok_SmolSuppressor")->text(), QString("M4_Suppressor"));
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_Suppressor, QString("M4_Suppressor"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_Suppressor, QString("M4_Suppressor"));
     QTest::mouseDClick(f.edit("zok_SmolAmmunition"), Qt::LeftButton);
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_Ammunition, QString("M4_Suppressor"));
-    QVERIFY(f.form->SmolWeaponKits[1] == kit("Gun1"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_Ammunition, QString("M4_Suppressor"));
+    QVERIFY(f.form->smolTab().kits()[1] == kit("Gun1"));
 
     f.click("Button2");
     const SmolCrate saved = f.fileCrate();
@@ -325,7 +327,7 @@ void SmolTabTest::unstorableEntryRefused()
     f.kits()->setCurrentRow(0);
     f.selectCatalogue({"Bad\"Name"}, 0);
     QTest::mouseDClick(f.edit("zok_SmolWrap"), Qt::LeftButton);
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_Wrap, QString("Wrap_Gun0"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_Wrap, QString("Wrap_Gun0"));
     QCOMPARE(f.edit("zok_SmolWrap")->text(), QString("Wrap_Gun0"));
     f.clickEntry(1, 0);
     QCOMPARE(f.entries(1), (QStringList{"a", "b"}));
@@ -338,14 +340,14 @@ void SmolTabTest::clearIcons()
     writeCrate(yellow(2));
     f.colour()->setCurrentIndex(0);
     f.click("Image26");  // no kit selected: nothing
-    QVERIFY(f.form->SmolWeaponKits[0] == kit("Gun0"));
+    QVERIFY(f.form->smolTab().kits()[0] == kit("Gun0"));
     f.kits()->setCurrentRow(1);
     f.click("Image26");
     f.click("Image33");
     QCOMPARE(f.edit("zok_SmolMagazine")->text(), QString(""));
-    QCOMPARE(f.form->SmolWeaponKits[1].zok_Magazine, QString(""));
-    QCOMPARE(f.form->SmolWeaponKits[1].zok_Wrap, QString(""));
-    QCOMPARE(f.form->SmolWeaponKits[1].zok_OpticType, QString("Optic_Gun1"));
+    QCOMPARE(f.form->smolTab().kits()[1].zok_Magazine, QString(""));
+    QCOMPARE(f.form->smolTab().kits()[1].zok_Wrap, QString(""));
+    QCOMPARE(f.form->smolTab().kits()[1].zok_OpticType, QString("Optic_Gun1"));
 }
 
 void SmolTabTest::spareCountTypingStoredAndSaved()
@@ -355,16 +357,16 @@ void SmolTabTest::spareCountTypingStoredAndSaved()
     f.colour()->setCurrentIndex(0);
     QLineEdit *mags = f.edit("zok_SpareMagCount");
     QTest::keyClicks(mags, "5");  // no kit selected: no record changes
-    QVERIFY(f.form->SmolWeaponKits[0] == kit("Gun0") && f.form->SmolWeaponKits[1] == kit("Gun1"));
+    QVERIFY(f.form->smolTab().kits()[0] == kit("Gun0") && f.form->smolTab().kits()[1] == kit("Gun1"));
     f.kits()->setCurrentRow(0);
     mags->selectAll();
     QTest::keyClicks(mags, "1a2-");
     QCOMPARE(mags->text(), QString("12"));
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_SpareMagCount, QString("12"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_SpareMagCount, QString("12"));
     QLineEdit *ammo = f.edit("zok_SpareAmmoCount");
     ammo->selectAll();
     QTest::keyClick(ammo, Qt::Key_Backspace);  // empty: written as 0
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_SpareAmmoCount, QString(""));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_SpareAmmoCount, QString(""));
     f.click("Button2");
     const QStringList file = f.file();
     const qsizetype block = file.indexOf(twelve + "\"zok_TheChosenOne\": \"Gun0\",");
@@ -437,7 +439,7 @@ void SmolTabTest::removeOnlyKit()
     QCOMPARE(file[7], QString("    \"weaponTypesYellow\": ["));
     QCOMPARE(file[8], QString("    ],"));
     QCOMPARE(f.kits()->count(), 0);
-    QVERIFY(f.form->SmolWeaponKits.isEmpty());
+    QVERIFY(f.form->smolTab().kits().isEmpty());
     QCOMPARE(f.edit("zok_TheSmolChosenOne")->text(), QString("Gun0"));
 }
 
@@ -450,7 +452,7 @@ void SmolTabTest::removeWithoutSelectionWritesNothing()
     f.click("Button3");
     QCOMPARE(f.dir.read(paths::smolCrateFile("Yellow")), before);
     QCOMPARE(f.captions(), (QStringList{"0", "1"}));
-    QVERIFY(!f.form->SmolWeaponKits[0].Remove && !f.form->SmolWeaponKits[1].Remove);
+    QVERIFY(!f.form->smolTab().kits()[0].Remove && !f.form->smolTab().kits()[1].Remove);
     QVERIFY(f.desktop.messages.isEmpty() && f.desktop.errors.isEmpty());
 }
 
@@ -470,7 +472,7 @@ void SmolTabTest::noColourRefused()
     QCOMPARE(f.desktop.messages, QStringList{SmolColourFirstMessage});
     QVERIFY(f.desktop.errors.isEmpty());
     QCOMPARE(f.kits()->count(), 0);
-    QVERIFY(f.form->SmolWeaponKits.isEmpty());
+    QVERIFY(f.form->smolTab().kits().isEmpty());
     for (const QString &c : SmolCrateColours)
         QVERIFY(!f.dir.exists(paths::smolCrateFile(c)));
 }
@@ -490,14 +492,14 @@ void SmolTabTest::failedWriteShowsErrorAndKeepsMemory()
     QCOMPARE(f.desktop.errors.size(), 2);
     QVERIFY(f.desktop.errors[0].startsWith("Cannot create file"));
     QCOMPARE(f.dir.read(paths::smolCrateFile("Yellow")), before);
-    // Add's kit stays listed and selected; Remove's kit stays marked and listed.
+    // Add's kit stays listed and selected; Remove's kit stays listed, and
+    // its mark is taken back so no later write drops it.
     QCOMPARE(f.captions(), (QStringList{"0", "1", "2"}));
     QCOMPARE(f.kits()->currentRow(), 2);
-    QVERIFY(f.form->SmolWeaponKits[0].Remove);
-    // Save writes every kit and its reload clears the mark.
+    QVERIFY(!f.form->smolTab().kits()[0].Remove);
     f.click("Button2");
     QCOMPARE(writtenWeapons(f.file()), (QStringList{"Gun0", "Gun1", ""}));
-    QVERIFY(!f.form->SmolWeaponKits[0].Remove);
+    QVERIFY(!f.form->smolTab().kits()[0].Remove);
 }
 
 void SmolTabTest::lootSetEditsReachTheFile()
@@ -519,7 +521,7 @@ void SmolTabTest::lootSetEditsReachTheFile()
     f.clickEntry(1, 2);
     QCOMPARE(f.entries(2), (QStringList{"PlaceHolder", "Apple"}));
     QCOMPARE(f.entries(1), (QStringList{"PlaceHolder", "a", "Apple"}));
-    QCOMPARE(f.form->ItemListSelectedEntry(), QString("Apple"));
+    QCOMPARE(f.form->cataloguePanel().ItemListSelectedEntry(), QString("Apple"));
 
     // A Ctrl+click that deselects the entry leaves it as it is.
     QListWidget *set1 = f.get<QListWidget>("zok_SpawnLootSet1Items");
@@ -608,7 +610,7 @@ void SmolTabTest::colourSwitchDropsChanges()
     QCOMPARE(f.captions(), QStringList{"0"});
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 9);
     f.colour()->setCurrentIndex(0);
-    QCOMPARE(f.form->SmolWeaponKits[0].zok_TheChosenOne, QString("Gun0"));
+    QCOMPARE(f.form->smolTab().kits()[0].zok_TheChosenOne, QString("Gun0"));
     QCOMPARE(f.entries(1), (QStringList{"a", "b"}));
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 9);
     QVERIFY(f.desktop.errors.isEmpty());

@@ -2,6 +2,11 @@
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
+#include "kits/clothing/clothing_tab.h"
+#include "kits/general/general_tab.h"
+#include "kits/smol/smol_tab.h"
+#include "kits/weapons/weapon_tab.h"
 #include "fake_desktop.h"
 #include "workdir.h"
 
@@ -29,7 +34,7 @@ struct CatalogueWindow {
             qFatal("the window was not exposed");
     }
 
-    const zok::CatalogueControls &cat() const { return window->catalogueControls(); }
+    const zok::CatalogueControls &cat() const { return window->cataloguePanel().controls(); }
     zok::CatalogueModel &model() const { return window->catalogue(); }
     QStringList shown() const
     {

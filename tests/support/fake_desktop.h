@@ -15,6 +15,10 @@ public:
     QStringList errors;
     QStringList startupErrors;
     QList<QUrl> openedUrls;
+    // Questions asked, and the answers to give, by button text ("&" left
+    // out); with no answer queued the escape button is chosen.
+    QList<zok::Question> questions;
+    QStringList answers;
 
     QString chooseOpenFile(QWidget *) override
     {
@@ -24,5 +28,17 @@ public:
     void showMessage(QWidget *, const QString &text) override { messages << text; }
     void showError(QWidget *, const QString &text) override { errors << text; }
     void showStartupError(const QString &text) override { startupErrors << text; }
+    int ask(QWidget *, const zok::Question &question) override
+    {
+        questions << question;
+        if (answers.isEmpty())
+            return question.escapeButton;
+        const QString answer = answers.takeFirst();
+        for (int i = 0; i < question.buttons.size(); ++i)
+            if (QString(question.buttons[i]).remove(QLatin1Char('&')) == answer)
+                return i;
+        qFatal("no button \"%s\" in the question \"%s\"", qPrintable(answer),
+               qPrintable(question.text));
+    }
     void openUrl(const QUrl &url) override { openedUrls << url; }
 };

@@ -7,6 +7,8 @@
 #include "app/desktop.h"
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
+#include "kits/clothing/clothing_tab.h"
 #include "config/activation.h"
 #include "config/paths.h"
 #include "config/textlines.h"
@@ -33,6 +35,11 @@ public:
     void showMessage(QWidget *, const QString &text) override { report(text); }
     void showError(QWidget *, const QString &text) override { report(text); }
     void showStartupError(const QString &text) override { report(text); }
+    int ask(QWidget *, const Question &question) override
+    {
+        report(question.text);
+        return question.escapeButton;
+    }
     void openUrl(const QUrl &) override {}
 
 private:
@@ -226,16 +233,16 @@ QImage stepsPicture()
     if (!window)
         qFatal("the window did not start on the sample config root");
 
+    ClothingDocument &clothing = window->clothingTab().document();
     for (const char *tier : {"green", "blue", "red"}) {
         TClothingKit kit;
         kit.zok_Tier = QLatin1String(tier);
         kit.zok_Shirt = QStringLiteral("TShirt_Black");
         kit.zok_Pants = QStringLiteral("CargoPants_Green");
-        window->ClothingKits.append(kit);
+        clothing.append(kit);
     }
-    window->SaveClothingKits(false);
-    window->ClothingKits.clear();
-    window->LoadClothingKits();
+    clothing.save(false);
+    clothing.load();
 
     const FrameControls &frame = window->frame();
     frame.Z->setCurrentIndex(1);
@@ -248,7 +255,7 @@ QImage stepsPicture()
     window->catalogue().setEntries({"BallisticHelmet_Black", "BallisticHelmet_Green",
                                     "GorkaHelmet", "MotoHelmet_Red", "PlateCarrierVest",
                                     "TacticalGloves_Black", "NVGoggles", "MilitaryBelt"});
-    const CatalogueControls &cat = window->catalogueControls();
+    const CatalogueControls &cat = window->cataloguePanel().controls();
     cat.ItemList->setCurrentIndex(window->catalogue().index(2, 0));
     // The slot takes the selected entry the way a click gives it.
     if (auto *helm = window->findChild<QWidget *>(QStringLiteral("zok_Helm")))

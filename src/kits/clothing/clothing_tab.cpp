@@ -1,7 +1,7 @@
-#include "app/tform2.h"
+#include "kits/clothing/clothing_tab.h"
+
 #include "config/paths.h"
 #include "kits/kit_editing.h"
-#include "kits/kit_loading.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,74 +32,83 @@ const QList<SlotRow<TClothingKit>> &clothingSlotRows()
     return rows;
 }
 
-KitStore clothingStore(TForm2 &form)
-{
-    return {[&form](bool leaveOutMarked) { form.SaveClothingKits(leaveOutMarked); },
-            [&form] { form.LoadClothingKits(); }};
-}
-
 } // namespace
 
-void TForm2::buildClothingTab()
+ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
+    : QWidget(parent), m_guard(guard), m_doc(paths::ClothingKitFile, clothingKitFormat())
 {
-    QWidget *tab = m_frame.TabItem4;
+    setObjectName(QStringLiteral("TabItem4"));
+    makeRectangle(this, QStringLiteral("Rectangle12"), Qt::black, QRect(0, 0, 1057, 793), true);
     m_clothing.ClothingKitListHeading =
-        makeHeading(tab, QStringLiteral("ClothingKitListHeading"),
+        makeHeading(this, QStringLiteral("ClothingKitListHeading"),
                     QStringLiteral("Clothing Kit List"), QPoint(240, 30));
 
-    QListWidget *list = new QListWidget(tab);
+    QListWidget *list = makeKitList(this, QStringLiteral("ClothingKitList"));
     m_clothing.ClothingKitList = list;
-    list->setObjectName(QStringLiteral("ClothingKitList"));
-    list->setUniformItemSizes(true);
-    list->setGeometry(240, 54, 257, 147);
-    wire(list, &QListWidget::itemSelectionChanged, [this] { ClothingKitListChange(); });
+    guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { ClothingKitListChange(); });
 
     m_clothing.AddClothingKit =
-        makeKitButton(tab, QStringLiteral("AddClothingKit"), QStringLiteral("Add"), 240);
-    m_clothing.Button14 = makeKitButton(tab, QStringLiteral("Button14"), QStringLiteral("Save"), 328);
+        makeKitButton(this, QStringLiteral("AddClothingKit"), QStringLiteral("Add"), 240);
+    m_clothing.Button14 = makeKitButton(this, QStringLiteral("Button14"), QStringLiteral("Save"), 328);
     m_clothing.RemoveClothingKit =
-        makeKitButton(tab, QStringLiteral("RemoveClothingKit"), QStringLiteral("Remove"), 416);
-    wire(m_clothing.AddClothingKit, &QPushButton::clicked, [this] { AddClothingKitClick(); });
-    wire(m_clothing.Button14, &QPushButton::clicked, [this] { Button14Click(); });
-    wire(m_clothing.RemoveClothingKit, &QPushButton::clicked, [this] { RemoveClothingKitClick(); });
+        makeKitButton(this, QStringLiteral("RemoveClothingKit"), QStringLiteral("Remove"), 416);
+    guard.wire(this, m_clothing.AddClothingKit, &QPushButton::clicked, [this] { AddClothingKitClick(); });
+    guard.wire(this, m_clothing.Button14, &QPushButton::clicked, [this] { Button14Click(); });
+    guard.wire(this, m_clothing.RemoveClothingKit, &QPushButton::clicked,
+               [this] { RemoveClothingKitClick(); });
 
     m_clothing.ClothingKitContentsHeading =
-        makeHeading(tab, QStringLiteral("ClothingKitContentsHeading"),
+        makeHeading(this, QStringLiteral("ClothingKitContentsHeading"),
                     QStringLiteral("Selected Kit Contents"), QPoint(240, 238));
     m_clothing.ClothingKitContentsHeading->resize(257, 17);
 
     m_clothing.zok_Tier =
-        makeKitCombo(tab, QStringLiteral("zok_Tier"), TierWords, 270, StartTierIndex);
-    wire(m_clothing.zok_Tier, &QComboBox::currentIndexChanged, [this] { zok_TierChange(); });
+        makeKitCombo(this, QStringLiteral("zok_Tier"), TierWords, 270, StartTierIndex);
+    guard.wire(this, m_clothing.zok_Tier, &QComboBox::currentIndexChanged, [this] { zok_TierChange(); });
     // Where the other kit tabs put their tier label.
-    m_clothing.zok_TierLabel = makeFieldLabel(tab, QStringLiteral("zok_TierLabel"),
+    m_clothing.zok_TierLabel = makeFieldLabel(this, QStringLiteral("zok_TierLabel"),
                                               QStringLiteral("zok_Tier :"), QPoint(144, 270));
 
     const auto &rows = clothingSlotRows();
-    m_clothing.slotRows = makeSlotRows(tab, rows, QPoint(240, 310));
-    wireSlotRows(rows, m_clothing.slotRows, ClothingKits, m_clothing.ClothingKitList);
+    m_clothing.slotRows = makeSlotRows(this, rows, QPoint(240, 310));
+    wireSlotRows(this, guard, catalogue, rows, m_clothing.slotRows, m_doc, list);
+
+    followDocument(this, m_doc, list, &ClothingTab::refreshKit);
+    m_clothing.notice = makeProtectionNotice(this, QStringLiteral("ClothingNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_clothing.notice, m_doc); });
 }
 
-void TForm2::ClothingKitListChange()
+bool ClothingTab::hasSelectedKit() const
 {
-    const int selected = selectedKit(m_clothing.ClothingKitList, ClothingKits);
+    return selectedListRow(m_clothing.ClothingKitList) >= 0;
+}
+
+void ClothingTab::refreshKit(int index)
+{
+    if (index == selectedKit(m_clothing.ClothingKitList, m_doc))
+        showSlots(m_doc.kits()[index], clothingSlotRows(), m_clothing.slotRows);
+}
+
+void ClothingTab::ClothingKitListChange()
+{
+    const int selected = selectedKit(m_clothing.ClothingKitList, m_doc);
     if (selected < 0)
         return;
-    // A copy: the combo's change handler writes into the record meanwhile.
-    const TClothingKit kit = ClothingKits[selected];
+    // A copy: the combo's change handler writes into the kit meanwhile.
+    const TClothingKit kit = m_doc.kits()[selected];
     selectMatching(m_clothing.zok_Tier, TierWords, kit.zok_Tier);
     showSlots(kit, clothingSlotRows(), m_clothing.slotRows);
 }
 
-void TForm2::zok_TierChange()
+void ClothingTab::zok_TierChange()
 {
-    const int selected = selectedKit(m_clothing.ClothingKitList, ClothingKits);
+    const int selected = selectedKit(m_clothing.ClothingKitList, m_doc);
     if (selected < 0 || m_clothing.zok_Tier->currentIndex() < 0)
         return;
-    ClothingKits[selected].zok_Tier = m_clothing.zok_Tier->currentText();
+    m_doc.setField(selected, &TClothingKit::zok_Tier, m_clothing.zok_Tier->currentText());
 }
 
-void TForm2::AddClothingKitClick()
+void ClothingTab::AddClothingKitClick()
 {
     // A copy of what the tab shows: the combo's tier and every slot edit.
     TClothingKit kit;
@@ -107,28 +116,27 @@ void TForm2::AddClothingKitClick()
     const auto &rows = clothingSlotRows();
     for (qsizetype r = 0; r < rows.size(); ++r)
         kit.*(rows[r].field) = m_clothing.slotRows[r].edit->text();
-    addAndReload(ClothingKits, m_clothing.ClothingKitList, clothingStore(*this), kit,
-                 [this] { selectLastKit(m_clothing.ClothingKitList); });
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_clothing.ClothingKitList); });
 }
 
-void TForm2::Button14Click()
+void ClothingTab::Button14Click()
 {
-    storeAndReload(ClothingKits, m_clothing.ClothingKitList, clothingStore(*this), true);
+    saveAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
 }
 
-void TForm2::RemoveClothingKitClick()
+void ClothingTab::RemoveClothingKitClick()
 {
-    removeAndReload(ClothingKits, m_clothing.ClothingKitList, clothingStore(*this));
+    removeAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
 }
 
-void TForm2::LoadClothingKits()
+void ClothingTab::LoadClothingKits()
 {
-    loadKitsIntoList(m_clothing.ClothingKitList, paths::ClothingKitFile, clothingKitFormat(), ClothingKits);
+    m_doc.load();
 }
 
-void TForm2::SaveClothingKits(bool leaveOutMarked)
+void ClothingTab::SaveClothingKits(bool leaveOutMarked)
 {
-    saveKitsToFile(paths::ClothingKitFile, clothingKitFormat(), ClothingKits, leaveOutMarked);
+    m_doc.save(leaveOutMarked);
 }
 
 } // namespace zok

@@ -1,7 +1,7 @@
-#include "app/tform2.h"
+#include "kits/general/general_tab.h"
+
 #include "config/paths.h"
 #include "kits/kit_editing.h"
-#include "kits/kit_loading.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +21,7 @@ const QList<SlotRow<TGeneralKit>> &generalSlotRows()
     return rows;
 }
 
-// The last item is a prompt, yet choosing it stores its text like any other.
+// The last item is a prompt: choosing it means no category, never its text.
 const QStringList GeneralCategories = {
     QStringLiteral("proprietary"), QStringLiteral("medical"), QStringLiteral("food"),
     QStringLiteral("drink"), QStringLiteral("tools"), QStringLiteral("material"),
@@ -29,55 +29,48 @@ const QStringList GeneralCategories = {
 };
 constexpr int SelectCategoryIndex = 8;
 
-KitStore generalStore(TForm2 &form)
-{
-    return {[&form](bool leaveOutMarked) { form.SaveGeneralKits(leaveOutMarked); },
-            [&form] { form.LoadGeneralKits(); }};
-}
-
 } // namespace
 
-void TForm2::buildGeneralTab()
+GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
+    : QWidget(parent), m_guard(guard), m_doc(paths::GeneralKitFile, generalKitFormat())
 {
-    QWidget *tab = m_frame.TabItem6;
-    m_general.Label531 = makeHeading(tab, QStringLiteral("Label531"),
+    setObjectName(QStringLiteral("TabItem6"));
+    makeRectangle(this, QStringLiteral("Rectangle14"), Qt::black, QRect(0, 0, 1057, 793), true);
+    m_general.Label531 = makeHeading(this, QStringLiteral("Label531"),
                                      QStringLiteral("General Kit List"), QPoint(240, 30));
 
-    QListWidget *list = new QListWidget(tab);
+    QListWidget *list = makeKitList(this, QStringLiteral("GeneralKitList"));
     m_general.GeneralKitList = list;
-    list->setObjectName(QStringLiteral("GeneralKitList"));
-    list->setUniformItemSizes(true);
-    list->setGeometry(240, 54, 257, 147);
-    wire(list, &QListWidget::itemSelectionChanged, [this] { GeneralKitListChange(); });
+    guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { GeneralKitListChange(); });
 
-    m_general.Button12 = makeKitButton(tab, QStringLiteral("Button12"), QStringLiteral("Add"), 240);
-    m_general.Button13 = makeKitButton(tab, QStringLiteral("Button13"), QStringLiteral("Save"), 328);
+    m_general.Button12 = makeKitButton(this, QStringLiteral("Button12"), QStringLiteral("Add"), 240);
+    m_general.Button13 = makeKitButton(this, QStringLiteral("Button13"), QStringLiteral("Save"), 328);
     m_general.Button18 =
-        makeKitButton(tab, QStringLiteral("Button18"), QStringLiteral("Remove"), 416);
-    wire(m_general.Button12, &QPushButton::clicked, [this] { Button12Click(); });
-    wire(m_general.Button13, &QPushButton::clicked, [this] { Button13Click(); });
-    wire(m_general.Button18, &QPushButton::clicked, [this] { Button18Click(); });
+        makeKitButton(this, QStringLiteral("Button18"), QStringLiteral("Remove"), 416);
+    guard.wire(this, m_general.Button12, &QPushButton::clicked, [this] { Button12Click(); });
+    guard.wire(this, m_general.Button13, &QPushButton::clicked, [this] { Button13Click(); });
+    guard.wire(this, m_general.Button18, &QPushButton::clicked, [this] { Button18Click(); });
 
-    m_general.Label527 = makeHeading(tab, QStringLiteral("Label527"),
+    m_general.Label527 = makeHeading(this, QStringLiteral("Label527"),
                                      QStringLiteral("Selected Kit Contents"), QPoint(240, 238));
     m_general.Label527->resize(257, 17);
 
     m_general.zok_TierGeneral =
-        makeKitCombo(tab, QStringLiteral("zok_TierGeneral"), TierWords, 270, StartTierIndex);
-    wire(m_general.zok_TierGeneral, &QComboBox::currentIndexChanged,
-         [this] { zok_TierGeneralChange(); });
-    m_general.Label557 = makeFieldLabel(tab, QStringLiteral("Label557"),
+        makeKitCombo(this, QStringLiteral("zok_TierGeneral"), TierWords, 270, StartTierIndex);
+    guard.wire(this, m_general.zok_TierGeneral, &QComboBox::currentIndexChanged,
+               [this] { zok_TierGeneralChange(); });
+    m_general.Label557 = makeFieldLabel(this, QStringLiteral("Label557"),
                                         QStringLiteral("zok_Tier :"), QPoint(144, 270));
 
     m_general.zok_Category =
-        makeKitCombo(tab, QStringLiteral("zok_Category"), GeneralCategories, 310, -1);
-    wire(m_general.zok_Category, &QComboBox::currentIndexChanged,
-         [this] { zok_CategoryChange(); });
-    m_general.Label556 = makeFieldLabel(tab, QStringLiteral("Label556"),
+        makeKitCombo(this, QStringLiteral("zok_Category"), GeneralCategories, 310, -1);
+    guard.wire(this, m_general.zok_Category, &QComboBox::currentIndexChanged,
+               [this] { zok_CategoryChange(); });
+    m_general.Label556 = makeFieldLabel(this, QStringLiteral("Label556"),
                                         QStringLiteral("zok_Category :"), QPoint(104, 310));
 
     const auto &rows = generalSlotRows();
-    m_general.slotRows = makeSlotRows(tab, rows, QPoint(240, 350));
+    m_general.slotRows = makeSlotRows(this, rows, QPoint(240, 350));
     const SlotWidgets &w = m_general.slotRows.first();
     m_general.zok_Type = w.edit;
     m_general.Image24 = w.clear;
@@ -85,19 +78,33 @@ void TForm2::buildGeneralTab()
     m_general.Label530->setObjectName(QStringLiteral("Label530"));
     m_general.Label530->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_general.Label530->move(136, 350);
-    wireSlotRows(rows, m_general.slotRows, GeneralKits, m_general.GeneralKitList);
+    wireSlotRows(this, guard, catalogue, rows, m_general.slotRows, m_doc, list);
+    followDocument(this, m_doc, list, &GeneralTab::refreshKit);
+    m_general.notice = makeProtectionNotice(this, QStringLiteral("GeneralNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_general.notice, m_doc); });
 }
 
-void TForm2::GeneralKitListChange()
+bool GeneralTab::hasSelectedKit() const
 {
-    const int selected = selectedKit(m_general.GeneralKitList, GeneralKits);
+    return selectedListRow(m_general.GeneralKitList) >= 0;
+}
+
+void GeneralTab::refreshKit(int index)
+{
+    if (index == selectedKit(m_general.GeneralKitList, m_doc))
+        showSlots(m_doc.kits()[index], generalSlotRows(), m_general.slotRows);
+}
+
+void GeneralTab::GeneralKitListChange()
+{
+    const int selected = selectedKit(m_general.GeneralKitList, m_doc);
     if (selected < 0)
         return;
-    // A copy: the combos' change handlers write into the record meanwhile.
-    const TGeneralKit kit = GeneralKits[selected];
+    // A copy: the combos' change handlers write into the kit meanwhile.
+    const TGeneralKit kit = m_doc.kits()[selected];
     selectMatching(m_general.zok_TierGeneral, TierWords, kit.zok_Tier);
     // Only the eight real categories are matched; an empty one selects the
-    // prompt, whose change handler then stores the prompt in the kit.
+    // prompt, and any other shows none.
     if (kit.zok_Category.isEmpty())
         m_general.zok_Category->setCurrentIndex(SelectCategoryIndex);
     else
@@ -106,56 +113,60 @@ void TForm2::GeneralKitListChange()
     showSlots(kit, generalSlotRows(), m_general.slotRows);
 }
 
-void TForm2::zok_TierGeneralChange()
+void GeneralTab::zok_TierGeneralChange()
 {
-    const int selected = selectedKit(m_general.GeneralKitList, GeneralKits);
+    const int selected = selectedKit(m_general.GeneralKitList, m_doc);
     if (selected < 0 || m_general.zok_TierGeneral->currentIndex() < 0)
         return;
-    GeneralKits[selected].zok_Tier = m_general.zok_TierGeneral->currentText();
+    m_doc.setField(selected, &TGeneralKit::zok_Tier, m_general.zok_TierGeneral->currentText());
 }
 
-void TForm2::zok_CategoryChange()
+void GeneralTab::zok_CategoryChange()
 {
-    const int selected = selectedKit(m_general.GeneralKitList, GeneralKits);
+    const int selected = selectedKit(m_general.GeneralKitList, m_doc);
     if (selected < 0 || m_general.zok_Category->currentIndex() < 0)
         return;
-    GeneralKits[selected].zok_Category = m_general.zok_Category->currentText();
+    m_doc.setField(selected, &TGeneralKit::zok_Category, chosenCategory());
 }
 
-void TForm2::Button12Click()
+QString GeneralTab::chosenCategory() const
+{
+    const int index = m_general.zok_Category->currentIndex();
+    return index == SelectCategoryIndex ? QString() : m_general.zok_Category->currentText();
+}
+
+void GeneralTab::Button12Click()
 {
     // Tier, category and type as the tab shows them. With no category chosen
     // yet the kit is written with an empty one, so the kit the list shows is
     // the kit in the file.
     TGeneralKit kit;
     kit.zok_Tier = m_general.zok_TierGeneral->currentText();
-    kit.zok_Category = m_general.zok_Category->currentText();
+    kit.zok_Category = chosenCategory();
     kit.zok_Type = m_general.zok_Type->text();
-    // The new kit ends showing the prompt, and holds it in memory.
-    addAndReload(GeneralKits, m_general.GeneralKitList, generalStore(*this), kit, [this] {
-        selectLastKit(m_general.GeneralKitList);
-        m_general.zok_Category->setCurrentIndex(SelectCategoryIndex);
-    });
+    // The new kit ends selected and shown with the category it was written
+    // with: a combo put back on the prompt would store no category in it.
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_general.GeneralKitList); });
 }
 
-void TForm2::Button13Click()
+void GeneralTab::Button13Click()
 {
-    storeAndReload(GeneralKits, m_general.GeneralKitList, generalStore(*this), true);
+    saveAndReload(m_doc, m_general.GeneralKitList, m_guard);
 }
 
-void TForm2::Button18Click()
+void GeneralTab::Button18Click()
 {
-    removeAndReload(GeneralKits, m_general.GeneralKitList, generalStore(*this));
+    removeAndReload(m_doc, m_general.GeneralKitList, m_guard);
 }
 
-void TForm2::LoadGeneralKits()
+void GeneralTab::LoadGeneralKits()
 {
-    loadKitsIntoList(m_general.GeneralKitList, paths::GeneralKitFile, generalKitFormat(), GeneralKits);
+    m_doc.load();
 }
 
-void TForm2::SaveGeneralKits(bool leaveOutMarked)
+void GeneralTab::SaveGeneralKits(bool leaveOutMarked)
 {
-    saveKitsToFile(paths::GeneralKitFile, generalKitFormat(), GeneralKits, leaveOutMarked);
+    m_doc.save(leaveOutMarked);
 }
 
 } // namespace zok

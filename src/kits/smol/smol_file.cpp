@@ -1,6 +1,10 @@
 #include "kits/smol/smol_file.h"
 
 #include "config/errors.h"
+#include "config/fidelity.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <limits>
@@ -93,8 +97,13 @@ int toInteger(const QString &text)
     return int(v);
 }
 
-QString spareCountForFile(const QString &count)
+QString spareCountForFile(const QString &written)
 {
+    // What the reader cut from a hand-edited line may carry blanks or
+    // quotes around the digits; the number itself is kept.
+    QString count = written.trimmed();
+    if (count.size() >= 2 && count.startsWith(QLatin1Char('"')) && count.endsWith(QLatin1Char('"')))
+        count = count.mid(1, count.size() - 2).trimmed();
     const bool negative = count.startsWith(QLatin1Char('-'));
     qsizetype i = negative ? 1 : 0;
     if (i == count.size())
@@ -188,6 +197,64 @@ QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
     }
     out << QStringLiteral("}");
     return out;
+}
+
+SmolCrate smolCrateFromJson(const QJsonObject &root, const SmolCrate &from, QStringList *refused)
+{
+    SmolCrate crate;
+    crate.colour = from.colour;
+    const QChar letter = crate.colour.isEmpty() ? QChar() : crate.colour.at(0);
+    auto has = [&root](const QString &key) { return root.contains(key); };
+    auto switchOf = [&](const QString &key, bool current) {
+        return has(key) ? layoutSwitch(root.value(key), key, refused) : current;
+    };
+    auto countOf = [&](const QString &key, const QString &current) {
+        return has(key) ? layoutNumber(root.value(key), key, refused, 0, 100) : current;
+    };
+    crate.spawnMainWeapons = switchOf(QStringLiteral("zok_SpawnMainWeapons"), from.spawnMainWeapons);
+    crate.randomizeWeapons = switchOf(QStringLiteral("zok_RandomizeWeapons"), from.randomizeWeapons);
+    crate.weaponCount = countOf(QStringLiteral("zok_WeaponCount"), from.weaponCount);
+
+    const QString kitsKey = QStringLiteral("weaponTypes") + crate.colour;
+    const QJsonArray kits = root.value(kitsKey).toArray();
+    if (root.contains(kitsKey) && !root.value(kitsKey).isArray())
+        *refused << kitsKey + QStringLiteral(" holds ") + describeJson(root.value(kitsKey))
+                + QStringLiteral(", not a list of kits");
+    for (qsizetype i = 0; i < kits.size(); ++i) {
+        const QString where = QStringLiteral("kit %1").arg(i);
+        if (!kits[i].isObject()) {
+            *refused << where + QStringLiteral(" is ") + describeJson(kits[i]) + QStringLiteral(", not a kit");
+            continue;
+        }
+        const QJsonObject object = kits[i].toObject();
+        TSmolWeaponKit kit;
+        for (const SmolKitField &f : smolKitFields()) {
+            const QString at = where + QStringLiteral(": ") + f.key;
+            kit.*(f.field) = f.quoted ? layoutText(object.value(f.key), at, refused)
+                                      : layoutNumber(object.value(f.key), at, refused,
+                                                     std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max());
+        }
+        crate.kits << kit;
+        crate.captions << smolKitCaption(crate.kits.size() - 1);
+    }
+
+    for (int n = 1; n <= 4; ++n) {
+        const QString num = QString::number(n);
+        SmolLootSet &set = crate.lootSets[n - 1];
+        const SmolLootSet &old = from.lootSets[n - 1];
+        set.spawn = switchOf(QStringLiteral("zok_SpawnLootSet") + num, old.spawn);
+        set.randomize = switchOf(QStringLiteral("zok_RandomizeLootSet") + num, old.randomize);
+        set.count = countOf(QStringLiteral("zok_LootSet") + num + QStringLiteral("Count"), old.count);
+        const QString key = lootSetKey(letter, n);
+        if (root.contains(key) && !root.value(key).isArray())
+            *refused << key + QStringLiteral(" holds ") + describeJson(root.value(key))
+                    + QStringLiteral(", not a list");
+        const QJsonArray entries = root.value(key).toArray();
+        for (qsizetype j = 0; j < entries.size(); ++j)
+            set.entries << layoutText(entries[j], key + QStringLiteral(" entry %1").arg(j), refused);
+    }
+    return crate;
 }
 
 void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)

@@ -2,6 +2,7 @@
 
 #include "config/textlines.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,12 @@ QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked);
 // list-index error for a kit too close to the end; what was read before
 // stays in the crate.
 void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate);
+
+// The crate a file's JSON describes, for a conversion. Settings the JSON
+// lacks keep the values of `from`; what the layout cannot hold is named in
+// refused.
+SmolCrate smolCrateFromJson(const QJsonObject &root, const SmolCrate &from,
+                            QStringList *refused);
 
 // Decimal whole number with optional leading blanks and sign; raises the
 // conversion error otherwise.

@@ -1,8 +1,13 @@
-#include "app/desktop.h"
-#include "app/tform2.h"
-#include "app/ui_helpers.h"
+#include "kits/smol/smol_tab.h"
+
 #include "config/errors.h"
 #include "config/paths.h"
+#include "kits/kit_editing.h"
+#include "kits/protection.h"
+#include "widgets/catalogue_access.h"
+#include "widgets/desktop.h"
+#include "widgets/guard.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -50,15 +57,6 @@ const std::array<SmolSlot, 11> &smolSlots()
 }
 constexpr int kSpareMagRow = 2;
 constexpr int kSpareAmmoRow = 4;
-
-// Each colour loader reads its own fixed file.
-const std::array<QString, 5> kSmolLoaderFiles = {
-    QStringLiteral("ZOK_Keycards\\Loot\\Other\\Smol_Yellow_Config.JSON"),
-    QStringLiteral("ZOK_Keycards\\Loot\\Other\\Smol_Green_Config.JSON"),
-    QStringLiteral("ZOK_Keycards\\Loot\\Other\\Smol_Blue_Config.JSON"),
-    QStringLiteral("ZOK_Keycards\\Loot\\Other\\Smol_Purple_Config.JSON"),
-    QStringLiteral("ZOK_Keycards\\Loot\\Other\\Smol_Red_Config.JSON"),
-};
 
 struct LootSetPage {
     const char *page, *text, *countLabel, *add, *remove;
@@ -101,14 +99,22 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     return button;
 }
 
-QString numberBoxText(const QSpinBox *box) { return QString::number(box->value()); }
 void setNumberBoxText(QSpinBox *box, const QString &text) { box->setValue(numberBoxValue(text)); }
 
 } // namespace
 
-void TForm2::buildSmolTab()
+SmolTab::SmolTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
+    : QWidget(parent), m_guard(guard), m_catalogue(catalogue)
 {
-    QWidget *tab = m_frame.TabItem8;
+    setObjectName(QStringLiteral("TabItem8"));
+    makeRectangle(this, QStringLiteral("Rectangle4"), Qt::black, QRect(0, 0, 1057, 793), true);
+    buildControls();
+    wireControls();
+}
+
+void SmolTab::buildControls()
+{
+    QWidget *tab = this;
     m_smol.Label16 = new QLabel(QStringLiteral("Activate Smol Crate Config?"), tab);
     m_smol.Label16->setObjectName(QStringLiteral("Label16"));
     m_smol.Label16->setGeometry(32, 6, 192, 17);
@@ -123,7 +129,6 @@ void TForm2::buildSmolTab()
     QPalette boxPalette = m_smol.zok_UseConfig->palette();
     boxPalette.setColor(QPalette::WindowText, QColor(0xFF, 0xE4, 0xC4));  // bisque
     m_smol.zok_UseConfig->setPalette(boxPalette);
-    wire(m_smol.zok_UseConfig, &QCheckBox::toggled, [this] { zok_UseConfigChange(); });
 
     m_smol.SmolWeaponKitList = new QListWidget(tab);
     m_smol.SmolWeaponKitList->setObjectName(QStringLiteral("SmolWeaponKitList"));
@@ -178,16 +183,16 @@ void TForm2::buildSmolTab()
         }
         if (slot.typing == SlotTyping::Digits) {
             if (r == kSpareMagRow)
-                wire(w.edit, &QLineEdit::textEdited, [this] { zok_SpareMagCountChangeTracking(); });
+                m_guard.wire(this, w.edit, &QLineEdit::textEdited, [this] { zok_SpareMagCountChangeTracking(); });
             else
-                wire(w.edit, &QLineEdit::textEdited, [this] { zok_SpareAmmoCountChangeTracking(); });
+                m_guard.wire(this, w.edit, &QLineEdit::textEdited, [this] { zok_SpareAmmoCountChangeTracking(); });
         } else {
-            wire(w.edit, &ClickableEdit::doubleClicked, [this, r] { smolSlotDblClick(r); });
+            m_guard.wire(this, w.edit, &ClickableEdit::doubleClicked, [this, r] { smolSlotDblClick(r); });
         }
         if (w.clear) {
             if (!clearIcon.isNull())
                 w.clear->setPixmap(clearIcon.scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            wire(w.clear, &ClickableLabel::clicked, [this, r] { smolSlotClearClick(r); });
+            m_guard.wire(this, w.clear, &ClickableLabel::clicked, [this, r] { smolSlotClearClick(r); });
         }
     }
 
@@ -215,29 +220,98 @@ void TForm2::buildSmolTab()
         c.add = makeButton(c.page, QString::fromLatin1(names.add), QStringLiteral("Add"), QPoint(8, 198));
         c.remove = makeButton(c.page, QString::fromLatin1(names.remove), QStringLiteral("Remove"), QPoint(128, 198));
         const int set = s + 1;
-        wire(c.add, &QPushButton::clicked, [this, set] { lootSetAddClick(set); });
-        wire(c.remove, &QPushButton::clicked, [this, set] { lootSetRemoveClick(set); });
-        wire(c.items, &QListWidget::itemClicked, [this, set] { lootSetItemClick(set); });
+        m_guard.wire(this, c.add, &QPushButton::clicked, [this, set] { lootSetAddClick(set); });
+        m_guard.wire(this, c.remove, &QPushButton::clicked, [this, set] { lootSetRemoveClick(set); });
+        m_guard.wire(this, c.items, &QListWidget::itemClicked, [this, set] { lootSetItemClick(set); });
     }
     m_smol.SpawnLootSetTab->setCurrentIndex(0);
+}
 
-    wire(m_smol.SmolWeaponCrateColor, &QComboBox::currentIndexChanged,
-         [this] { SmolWeaponCrateColorChange(); });
-    wire(m_smol.SmolWeaponKitList, &QListWidget::itemSelectionChanged, [this] { SmolWeaponKitListChange(); });
-    wire(m_smol.Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    wire(m_smol.Button2, &QPushButton::clicked, [this] { Button2Click(); });
-    wire(m_smol.Button3, &QPushButton::clicked, [this] { Button3Click(); });
+void SmolTab::wireControls()
+{
+    m_guard.wire(this, m_smol.zok_UseConfig, &QCheckBox::toggled, [this] { zok_UseConfigChange(); });
+    m_guard.wire(this, m_smol.SmolWeaponCrateColor, &QComboBox::currentIndexChanged,
+                 [this] { SmolWeaponCrateColorChange(); });
+    m_guard.wire(this, m_smol.SmolWeaponKitList, &QListWidget::itemSelectionChanged,
+                 [this] { SmolWeaponKitListChange(); });
+    m_guard.wire(this, m_smol.Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    m_guard.wire(this, m_smol.Button2, &QPushButton::clicked, [this] { Button2Click(); });
+    m_guard.wire(this, m_smol.Button3, &QPushButton::clicked, [this] { Button3Click(); });
+
+    // The crate settings belong to the file: each change goes to the document.
+    connect(m_smol.zok_SpawnMainWeapons, &QCheckBox::toggled, &m_doc, &SmolDocument::setSpawnMainWeapons);
+    connect(m_smol.zok_RandomizeWeapons, &QCheckBox::toggled, &m_doc, &SmolDocument::setRandomizeWeapons);
+    connect(m_smol.zok_WeaponCount, &QSpinBox::valueChanged, &m_doc, &SmolDocument::setWeaponCount);
+    for (int s = 0; s < 4; ++s) {
+        const SmolLootSetControls &c = m_smol.lootSets[s];
+        const int set = s + 1;
+        connect(c.spawn, &QCheckBox::toggled, &m_doc, [this, set](bool on) { m_doc.setLootSetSpawn(set, on); });
+        connect(c.randomize, &QCheckBox::toggled, &m_doc,
+                [this, set](bool on) { m_doc.setLootSetRandomize(set, on); });
+        connect(c.count, &QSpinBox::valueChanged, &m_doc,
+                [this, set](int count) { m_doc.setLootSetCount(set, count); });
+    }
+
+    connect(&m_doc, &Document::reloaded, this, &SmolTab::showCrate);
+    connect(&m_doc, &SmolDocument::settingsChanged, this, &SmolTab::showSettings);
+    connect(&m_doc, &SmolDocument::lootSetChanged, this, [this](int set) {
+        syncList(m_smol.lootSets[size_t(set - 1)].items, m_doc.crate().lootSets[size_t(set - 1)].entries);
+    });
+    connect(&m_doc, &Document::recordAdded, this, [this](int index) {
+        m_smol.SmolWeaponKitList->addItem(m_doc.crate().captions.value(index));
+    });
+    connect(&m_doc, &Document::recordChanged, this, &SmolTab::refreshKit);
+
+    m_smol.notice = makeProtectionNotice(this, QStringLiteral("SmolNotice"));
+    const auto showNotice = [this] { showProtection(m_smol.notice, m_doc, &m_activation); };
+    connect(&m_doc, &Document::reloaded, this, showNotice);
+    connect(&m_activation, &Document::reloaded, this, showNotice);
+}
+
+// ---- activation switch ----
+
+void SmolTab::loadActivation()
+{
+    m_activation.load();
+    // Checking the box is a change of state, so its handler rewrites the
+    // activation file here, before any kit file is read. An error in that
+    // rewrite must end start-up, so no guard catches it here.
+    // A protected file already says on, and rewriting it would lose what
+    // the editor cannot hold: the box shows it without a write.
+    if (m_activation.isOn()) {
+        const QSignalBlocker block(m_smol.zok_UseConfig);
+        m_smol.zok_UseConfig->setChecked(true);
+        if (!m_activation.isProtected())
+            zok_UseConfigChange();
+    }
+}
+
+void SmolTab::zok_UseConfigChange()
+{
+    const bool wanted = m_smol.zok_UseConfig->isChecked();
+    bool written = false;
+    const auto showFile = qScopeGuard([this, &written] {
+        // A write that was refused leaves the box telling what the file says.
+        if (!written) {
+            const QSignalBlocker block(m_smol.zok_UseConfig);
+            m_smol.zok_UseConfig->setChecked(m_activation.isOn());
+        }
+    });
+    if (!mayWrite(m_activation, m_guard))
+        return;
+    written = true;  // a failed write keeps the box's new state, as before
+    m_activation.write(wanted);
 }
 
 // ---- colour selection and loading ----
 
-void TForm2::LoadSmolYellowWeaponKits() { loadSmolCrate(0); }
-void TForm2::LoadSmolGreenWeaponKits() { loadSmolCrate(1); }
-void TForm2::LoadSmolBlueWeaponKits() { loadSmolCrate(2); }
-void TForm2::LoadSmolPurpleWeaponKits() { loadSmolCrate(3); }
-void TForm2::LoadSmolRedWeaponKits() { loadSmolCrate(4); }
+void SmolTab::LoadSmolYellowWeaponKits() { m_doc.load(0); }
+void SmolTab::LoadSmolGreenWeaponKits() { m_doc.load(1); }
+void SmolTab::LoadSmolBlueWeaponKits() { m_doc.load(2); }
+void SmolTab::LoadSmolPurpleWeaponKits() { m_doc.load(3); }
+void SmolTab::LoadSmolRedWeaponKits() { m_doc.load(4); }
 
-void TForm2::SmolWeaponCrateColorChange()
+void SmolTab::SmolWeaponCrateColorChange()
 {
     switch (m_smol.SmolWeaponCrateColor->currentIndex()) {
     case 0: LoadSmolYellowWeaponKits(); break;
@@ -249,64 +323,9 @@ void TForm2::SmolWeaponCrateColorChange()
     }
 }
 
-void TForm2::loadSmolCrate(int colourIndex)
+void SmolTab::showSettings()
 {
-    SmolWeaponKits.clear();
-    {
-        const QSignalBlocker block(m_smol.SmolWeaponKitList);
-        m_smol.SmolWeaponKitList->clear();
-    }
-    for (SmolLootSetControls &c : m_smol.lootSets)
-        c.items->clear();
-
-    // Settings start from the controls: a key the file lacks keeps its value.
-    SmolCrate crate = smolCrateFromControls();
-    crate.kits.clear();
-    for (SmolLootSet &set : crate.lootSets)
-        set.entries.clear();
-
-    m_smolReadInPart = false;
-    LineList lines;
-    lines.load(kSmolLoaderFiles[colourIndex]);
-    try {
-        readSmolCrate(lines, SmolCrateColours[colourIndex].at(0), crate);
-    } catch (...) {
-        m_smolReadInPart = true;
-        showSmolCrate(crate);  // what was read before the failure stays
-        throw;
-    }
-    showSmolCrate(crate);
-}
-
-SmolCrate TForm2::smolCrateFromControls() const
-{
-    SmolCrate crate;
-    crate.colour = m_smol.SmolWeaponCrateColor->currentText();
-    crate.spawnMainWeapons = m_smol.zok_SpawnMainWeapons->isChecked();
-    crate.randomizeWeapons = m_smol.zok_RandomizeWeapons->isChecked();
-    crate.weaponCount = numberBoxText(m_smol.zok_WeaponCount);
-    crate.kits = SmolWeaponKits;
-    for (int s = 0; s < 4; ++s) {
-        const SmolLootSetControls &c = m_smol.lootSets[s];
-        SmolLootSet &set = crate.lootSets[s];
-        set.spawn = c.spawn->isChecked();
-        set.randomize = c.randomize->isChecked();
-        set.count = numberBoxText(c.count);
-        for (int i = 0; i < c.items->count(); ++i)
-            set.entries << c.items->item(i)->text();
-    }
-    return crate;
-}
-
-void TForm2::showSmolCrate(const SmolCrate &crate)
-{
-    SmolWeaponKits = crate.kits;
-    {
-        const QSignalBlocker block(m_smol.SmolWeaponKitList);
-        m_smol.SmolWeaponKitList->clear();
-        m_smol.SmolWeaponKitList->addItems(crate.captions);
-        m_smol.SmolWeaponKitList->setCurrentRow(-1);
-    }
+    const SmolCrate &crate = m_doc.crate();
     m_smol.zok_SpawnMainWeapons->setChecked(crate.spawnMainWeapons);
     m_smol.zok_RandomizeWeapons->setChecked(crate.randomizeWeapons);
     setNumberBoxText(m_smol.zok_WeaponCount, crate.weaponCount);
@@ -316,51 +335,70 @@ void TForm2::showSmolCrate(const SmolCrate &crate)
         c.spawn->setChecked(set.spawn);
         c.randomize->setChecked(set.randomize);
         setNumberBoxText(c.count, set.count);
-        c.items->clear();
-        c.items->addItems(set.entries);
     }
 }
 
-void TForm2::SmolWeaponKitListChange()
+// A load leaves no kit selected and the slot edits as they were.
+void SmolTab::showCrate()
+{
+    const SmolCrate &crate = m_doc.crate();
+    refillList(m_smol.SmolWeaponKitList, crate.captions);
+    showSettings();
+    for (int s = 0; s < 4; ++s)
+        refillList(m_smol.lootSets[s].items, crate.lootSets[s].entries);
+}
+
+void SmolTab::SmolWeaponKitListChange()
 {
     const int selected = smolSelectedKit();
     if (selected < 0)
         return;
-    const TSmolWeaponKit &kit = SmolWeaponKits[selected];
+    const TSmolWeaponKit &kit = m_doc.kits()[selected];
     for (int r = 0; r < int(smolSlots().size()); ++r)
         m_smol.slotRows[r].edit->setText(kit.*(smolSlots()[r].row.field));
 }
 
-int TForm2::smolSelectedKit() const
+void SmolTab::refreshKit(int index)
+{
+    if (m_ownEdit || index != smolSelectedKit())
+        return;
+    const TSmolWeaponKit &kit = m_doc.kits()[index];
+    for (int r = 0; r < int(smolSlots().size()); ++r)
+        showText(m_smol.slotRows[r].edit, kit.*(smolSlots()[r].row.field));
+}
+
+int SmolTab::smolSelectedKit() const
 {
     const int row = selectedListRow(m_smol.SmolWeaponKitList);
-    return row >= 0 && row < SmolWeaponKits.size() ? row : -1;
+    return m_doc.isKit(row) ? row : -1;
+}
+
+bool SmolTab::hasSelectedKit() const
+{
+    return selectedListRow(m_smol.SmolWeaponKitList) >= 0;
 }
 
 // ---- writing ----
 
-void TForm2::SaveSmolWeaponKits(bool leaveOutMarked)
+void SmolTab::SaveSmolWeaponKits(bool leaveOutMarked)
 {
-    if (m_smol.SmolWeaponCrateColor->currentIndex() < 0)
-        throw Error(SmolColourFirstMessage);
-    const SmolCrate crate = smolCrateFromControls();
-    LineList(writeSmolCrate(crate, leaveOutMarked)).save(paths::smolCrateFile(crate.colour));
+    m_doc.save(leaveOutMarked);
 }
 
-bool TForm2::smolColourChosen()
+bool SmolTab::smolColourChosen()
 {
     if (m_smol.SmolWeaponCrateColor->currentIndex() < 0) {
-        m_desktop.showMessage(this, SmolColourFirstMessage);
+        m_guard.desktop().showMessage(m_guard.window(), SmolColourFirstMessage);
         return false;
     }
-    if (m_smolReadInPart) {
-        m_desktop.showMessage(this, SmolReadInPartMessage);
+    if (m_doc.readInPart()) {
+        m_guard.desktop().showMessage(m_guard.window(), SmolReadInPartMessage);
         return false;
     }
     return true;
 }
 
-void TForm2::smolStoreAndReload(bool leaveOutMarked)
+void SmolTab::smolStoreAndReload(bool leaveOutMarked)
 {
     // The last kit is selected also when the write or the reload failed.
     auto selectLast = [this] {
@@ -376,99 +414,120 @@ void TForm2::smolStoreAndReload(bool leaveOutMarked)
     selectLast();
 }
 
-void TForm2::Button1Click()
+void SmolTab::Button1Click()
 {
-    if (!smolColourChosen())
+    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
         return;
-    SmolWeaponKits.append(TSmolWeaponKit{});
-    m_smol.SmolWeaponKitList->addItem(smolKitCaption(m_smol.SmolWeaponKitList->count()));
+    m_doc.appendKit();
     smolStoreAndReload(false);
 }
 
-void TForm2::Button2Click()
+void SmolTab::Button2Click()
 {
-    if (!smolColourChosen())
+    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
         return;
     smolStoreAndReload(false);
 }
 
-void TForm2::Button3Click()
+void SmolTab::Button3Click()
 {
     if (!smolColourChosen())
         return;
     const int selected = smolSelectedKit();
     if (selected < 0)
         return;
-    SmolWeaponKits[selected].Remove = true;
-    smolStoreAndReload(true);
+    const qsizetype count = m_doc.kits().size();
+    if (!mayWrite(m_doc, m_guard))
+        return;
+    // The conversion read the kits anew; the row picked may now be another kit.
+    if (m_doc.kits().size() != count) {
+        m_guard.desktop().showMessage(m_guard.window(), KitsChangedByConversion);
+        return;
+    }
+    m_doc.markRemoved(selected);
+    try {
+        smolStoreAndReload(true);
+    } catch (...) {
+        // A failed write takes the mark back, so a later Remove drops one kit only.
+        m_doc.clearRemoveMarks();
+        throw;
+    }
 }
 
 // ---- slots ----
 
-void TForm2::smolSlotDblClick(int row)
+void SmolTab::storeSlot(int row, const QString &text)
 {
     const int selected = smolSelectedKit();
     if (selected < 0)
         return;
-    QString entry;
-    if (!takeCatalogueEntry(&entry))
+    QLineEdit *edit = m_smol.slotRows[row].edit;
+    const QScopedValueRollback<bool> own(m_ownEdit, true);
+    edit->setText(text);
+    m_doc.setKitField(selected, smolSlots()[row].row.field, edit->text());
+}
+
+void SmolTab::smolSlotDblClick(int row)
+{
+    if (smolSelectedKit() < 0)
         return;
-    storeSlot(SmolWeaponKits, selected, m_smol.slotRows[row].edit, smolSlots()[row].row.field, entry);
+    QString entry;
+    if (!m_catalogue.takeCatalogueEntry(&entry))
+        return;
+    storeSlot(row, entry);
 }
 
-void TForm2::smolSlotClearClick(int row)
+void SmolTab::smolSlotClearClick(int row)
 {
-    storeSlot(SmolWeaponKits, smolSelectedKit(), m_smol.slotRows[row].edit,
-              smolSlots()[row].row.field, QString());
+    storeSlot(row, QString());
 }
 
-void TForm2::zok_SpareMagCountChangeTracking()
+void SmolTab::zok_SpareMagCountChangeTracking()
 {
-    const int selected = smolSelectedKit();
-    if (selected >= 0)
-        SmolWeaponKits[selected].zok_SpareMagCount = m_smol.slotRows[kSpareMagRow].edit->text();
+    const QScopedValueRollback<bool> own(m_ownEdit, true);
+    m_doc.setKitField(smolSelectedKit(), &TSmolWeaponKit::zok_SpareMagCount,
+                      m_smol.slotRows[kSpareMagRow].edit->text());
 }
 
-void TForm2::zok_SpareAmmoCountChangeTracking()
+void SmolTab::zok_SpareAmmoCountChangeTracking()
 {
-    const int selected = smolSelectedKit();
-    if (selected >= 0)
-        SmolWeaponKits[selected].zok_SpareAmmoCount = m_smol.slotRows[kSpareAmmoRow].edit->text();
+    const QScopedValueRollback<bool> own(m_ownEdit, true);
+    m_doc.setKitField(smolSelectedKit(), &TSmolWeaponKit::zok_SpareAmmoCount,
+                      m_smol.slotRows[kSpareAmmoRow].edit->text());
 }
 
 // ---- loot sets ----
 
-void TForm2::lootSetAddClick(int set)
+void SmolTab::lootSetAddClick(int set)
 {
-    QListWidget *items = m_smol.lootSets[set - 1].items;
-    items->insertItem(0, QStringLiteral("PlaceHolder"));
-    items->setCurrentRow(0);
+    m_doc.insertLootSetEntry(set, 0, QStringLiteral("PlaceHolder"));
+    m_smol.lootSets[size_t(set - 1)].items->setCurrentRow(0);
 }
 
-void TForm2::lootSetRemoveClick(int set)
+void SmolTab::lootSetRemoveClick(int set)
 {
-    QListWidget *items = m_smol.lootSets[set - 1].items;
+    QListWidget *items = m_smol.lootSets[size_t(set - 1)].items;
     const QList<QListWidgetItem *> selected = items->selectedItems();
     if (selected.isEmpty())
         return;
-    delete items->takeItem(items->row(selected.first()));
+    m_doc.removeLootSetEntry(set, items->row(selected.first()));
     // No entry stays selected, so a second click cannot delete a neighbour.
     items->setCurrentRow(-1);
     items->clearSelection();
 }
 
-void TForm2::lootSetItemClick(int set)
+void SmolTab::lootSetItemClick(int set)
 {
     // The clicked entry, when the click left it selected (a Ctrl+click
     // deselects it, and then there is nothing to fill).
-    QListWidget *items = m_smol.lootSets[set - 1].items;
+    QListWidget *items = m_smol.lootSets[size_t(set - 1)].items;
     QListWidgetItem *item = items->currentItem();
     if (!item || !item->isSelected())
         return;
     QString entry;
-    if (!takeCatalogueEntry(&entry))
+    if (!m_catalogue.takeCatalogueEntry(&entry))
         return;
-    item->setText(entry);
+    m_doc.setLootSetEntry(set, items->row(item), entry);
 }
 
 } // namespace zok

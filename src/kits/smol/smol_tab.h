@@ -1,8 +1,10 @@
 #pragma once
 
+#include "config/activation.h"
 #include "kits/slot_table.h"
-#include "kits/smol/smol_file.h"
+#include "kits/smol/smol_document.h"
 
+#include <QWidget>
 #include <array>
 
 class QCheckBox;
@@ -12,18 +14,11 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QWidget;
 
 namespace zok {
 
-// Add, Save and Remove need a file to write.
-inline const QString SmolColourFirstMessage =
-    QStringLiteral("Please Select A Smol Weapon Kit Color First");
-
-// Add, Save and Remove after a colour's file could not be read to its end.
-inline const QString SmolReadInPartMessage = QStringLiteral(
-    "This crate colour's file could not be read to its end, so saving now would drop the "
-    "rest of it. Mend the file, then pick its colour again.");
+class EntrySource;
+class Guard;
 
 // One page of SpawnLootSetTab.
 struct SmolLootSetControls {
@@ -54,8 +49,87 @@ struct SmolTabControls {
     // The eleven slot rows, top to bottom (zok_TheSmolChosenOne ... zok_SmolWrap).
     std::array<SlotWidgets, 11> slotRows;
 
+    QLabel *notice = nullptr;  // SmolNotice: shown while a file is protected
     QTabWidget *SpawnLootSetTab = nullptr;
     std::array<SmolLootSetControls, 4> lootSets;
+};
+
+// The "Smol Crate Kits" page: the activation switch and the smol crate file
+// of the colour picked last.
+class SmolTab : public QWidget {
+    Q_OBJECT
+public:
+    SmolTab(const Guard &guard, EntrySource &catalogue, QWidget *parent = nullptr);
+
+    static inline const QString NoKitWarning =
+        QStringLiteral("Please Select A Smol Weapon kit Before Selecting An Item");
+
+    const SmolTabControls &controls() const { return m_smol; }
+    SmolDocument &document() { return m_doc; }
+    ActivationDocument &activation() { return m_activation; }
+    // The kits of the colour loaded last; list index = kit index.
+    const QList<TSmolWeaponKit> &kits() const { return m_doc.kits(); }
+    bool hasSelectedKit() const;
+
+    // Start-up: reads the switch; checking the box rewrites the file, and a
+    // failure there raises.
+    void loadActivation();
+    void zok_UseConfigChange();
+
+    void LoadSmolYellowWeaponKits();
+    void LoadSmolGreenWeaponKits();
+    void LoadSmolBlueWeaponKits();
+    void LoadSmolPurpleWeaponKits();
+    void LoadSmolRedWeaponKits();
+    // Rewrites the selected colour's file; raises when no colour is selected.
+    void SaveSmolWeaponKits(bool leaveOutMarked);
+    void SmolWeaponCrateColorChange();
+    void SmolWeaponKitListChange();
+    void Button1Click();  // Add
+    void Button2Click();  // Save
+    void Button3Click();  // Remove
+    void zok_SpareMagCountChangeTracking();
+    void zok_SpareAmmoCountChangeTracking();
+    // Row r of the slot table (0 zok_TheSmolChosenOne ... 10 zok_SmolWrap).
+    void smolSlotDblClick(int row);
+    void smolSlotClearClick(int row);
+    // Loot sets 1..4: Add, Remove, fill the clicked entry.
+    void lootSetAddClick(int set);
+    void lootSetRemoveClick(int set);
+    void lootSetItemClick(int set);
+    void Button4Click() { lootSetAddClick(1); }
+    void Button5Click() { lootSetRemoveClick(1); }
+    void Button6Click() { lootSetAddClick(2); }
+    void Button7Click() { lootSetRemoveClick(2); }
+    void Button8Click() { lootSetAddClick(3); }
+    void Button9Click() { lootSetRemoveClick(3); }
+    void Button10Click() { lootSetAddClick(4); }
+    void Button11Click() { lootSetRemoveClick(4); }
+    void zok_SpawnLootSet1ItemsItemClick() { lootSetItemClick(1); }
+    void zok_SpawnLootSet2ItemsItemClick() { lootSetItemClick(2); }
+    void zok_SpawnLootSet3ItemsItemClick() { lootSetItemClick(3); }
+    void zok_SpawnLootSet4ItemsItemClick() { lootSetItemClick(4); }
+    // -1 when no smol kit is selected.
+    int smolSelectedKit() const;
+
+private:
+    void buildControls();
+    void wireControls();
+    void showSettings();
+    void showCrate();
+    void refreshKit(int index);
+    void storeSlot(int row, const QString &text);
+    void smolStoreAndReload(bool leaveOutMarked);
+    bool smolColourChosen();
+
+    const Guard &m_guard;
+    EntrySource &m_catalogue;
+    SmolDocument m_doc;
+    ActivationDocument m_activation;
+    SmolTabControls m_smol;
+    // Set while the tab hands its own edit to the document, which the
+    // controls already show.
+    bool m_ownEdit = false;
 };
 
 } // namespace zok

@@ -1,7 +1,7 @@
-#include "app/tform2.h"
+#include "kits/weapons/weapon_tab.h"
+
 #include "config/paths.h"
 #include "kits/kit_editing.h"
-#include "kits/kit_loading.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,87 +31,96 @@ const QList<SlotRow<TWeaponKit>> &weaponSlotRows()
 
 const QStringList WeaponCategories = {QStringLiteral("main"), QStringLiteral("side")};
 
-KitStore weaponStore(TForm2 &form)
-{
-    return {[&form](bool leaveOutMarked) { form.SaveWeaponKits(leaveOutMarked); },
-            [&form] { form.LoadWeaponKits(); }};
-}
-
 } // namespace
 
-void TForm2::buildWeaponTab()
+WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent)
+    : QWidget(parent), m_guard(guard), m_doc(paths::WeaponKitFile, weaponKitFormat())
 {
-    QWidget *tab = m_frame.TabItem5;
-    m_weapon.Label528 = makeHeading(tab, QStringLiteral("Label528"),
+    setObjectName(QStringLiteral("TabItem5"));
+    makeRectangle(this, QStringLiteral("Rectangle13"), Qt::black, QRect(0, 0, 1057, 793), true);
+    m_weapon.Label528 = makeHeading(this, QStringLiteral("Label528"),
                                     QStringLiteral("Weapon Kit List"), QPoint(240, 30));
 
-    QListWidget *list = new QListWidget(tab);
+    QListWidget *list = makeKitList(this, QStringLiteral("WeaponKitList"));
     m_weapon.WeaponKitList = list;
-    list->setObjectName(QStringLiteral("WeaponKitList"));
-    list->setUniformItemSizes(true);
-    list->setGeometry(240, 54, 257, 147);
-    wire(list, &QListWidget::itemSelectionChanged, [this] { WeaponKitListChange(); });
+    guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { WeaponKitListChange(); });
 
-    m_weapon.Button15 = makeKitButton(tab, QStringLiteral("Button15"), QStringLiteral("Add"), 240);
-    m_weapon.Button16 = makeKitButton(tab, QStringLiteral("Button16"), QStringLiteral("Save"), 328);
+    m_weapon.Button15 = makeKitButton(this, QStringLiteral("Button15"), QStringLiteral("Add"), 240);
+    m_weapon.Button16 = makeKitButton(this, QStringLiteral("Button16"), QStringLiteral("Save"), 328);
     m_weapon.Button17 =
-        makeKitButton(tab, QStringLiteral("Button17"), QStringLiteral("Remove"), 416);
-    wire(m_weapon.Button15, &QPushButton::clicked, [this] { Button15Click(); });
-    wire(m_weapon.Button16, &QPushButton::clicked, [this] { Button16Click(); });
-    wire(m_weapon.Button17, &QPushButton::clicked, [this] { Button17Click(); });
+        makeKitButton(this, QStringLiteral("Button17"), QStringLiteral("Remove"), 416);
+    guard.wire(this, m_weapon.Button15, &QPushButton::clicked, [this] { Button15Click(); });
+    guard.wire(this, m_weapon.Button16, &QPushButton::clicked, [this] { Button16Click(); });
+    guard.wire(this, m_weapon.Button17, &QPushButton::clicked, [this] { Button17Click(); });
 
-    m_weapon.Label529 = makeHeading(tab, QStringLiteral("Label529"),
+    m_weapon.Label529 = makeHeading(this, QStringLiteral("Label529"),
                                     QStringLiteral("Selected Kit Contents"), QPoint(240, 238));
     m_weapon.Label529->resize(257, 17);
 
     m_weapon.zok_TierWeapon =
-        makeKitCombo(tab, QStringLiteral("zok_TierWeapon"), TierWords, 270, StartTierIndex);
-    wire(m_weapon.zok_TierWeapon, &QComboBox::currentIndexChanged,
-         [this] { zok_TierWeaponChange(); });
-    m_weapon.Label547 = makeFieldLabel(tab, QStringLiteral("Label547"),
+        makeKitCombo(this, QStringLiteral("zok_TierWeapon"), TierWords, 270, StartTierIndex);
+    guard.wire(this, m_weapon.zok_TierWeapon, &QComboBox::currentIndexChanged,
+               [this] { zok_TierWeaponChange(); });
+    m_weapon.Label547 = makeFieldLabel(this, QStringLiteral("Label547"),
                                        QStringLiteral("zok_Tier :"), QPoint(144, 270));
 
     m_weapon.zok_WeaponCategory =
-        makeKitCombo(tab, QStringLiteral("zok_WeaponCategory"), WeaponCategories, 310, -1);
-    wire(m_weapon.zok_WeaponCategory, &QComboBox::currentIndexChanged,
-         [this] { zok_WeaponCategoryChange(); });
-    m_weapon.Label546 = makeFieldLabel(tab, QStringLiteral("Label546"),
+        makeKitCombo(this, QStringLiteral("zok_WeaponCategory"), WeaponCategories, 310, -1);
+    guard.wire(this, m_weapon.zok_WeaponCategory, &QComboBox::currentIndexChanged,
+               [this] { zok_WeaponCategoryChange(); });
+    m_weapon.Label546 = makeFieldLabel(this, QStringLiteral("Label546"),
                                        QStringLiteral("zok_WeaponCategory :"), QPoint(40, 310));
 
     const auto &rows = weaponSlotRows();
-    m_weapon.slotRows = makeSlotRows(tab, rows, QPoint(240, 350));
-    wireSlotRows(rows, m_weapon.slotRows, WeaponKits, m_weapon.WeaponKitList);
+    m_weapon.slotRows = makeSlotRows(this, rows, QPoint(240, 350));
+    wireSlotRows(this, guard, catalogue, rows, m_weapon.slotRows, m_doc, list);
+
+    followDocument(this, m_doc, list, &WeaponTab::refreshKit);
+    m_weapon.notice = makeProtectionNotice(this, QStringLiteral("WeaponNotice"));
+    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_weapon.notice, m_doc); });
 }
 
-void TForm2::WeaponKitListChange()
+bool WeaponTab::hasSelectedKit() const
 {
-    const int selected = selectedKit(m_weapon.WeaponKitList, WeaponKits);
+    return selectedListRow(m_weapon.WeaponKitList) >= 0;
+}
+
+void WeaponTab::refreshKit(int index)
+{
+    if (index == selectedKit(m_weapon.WeaponKitList, m_doc))
+        showSlots(m_doc.kits()[index], weaponSlotRows(), m_weapon.slotRows);
+}
+
+void WeaponTab::WeaponKitListChange()
+{
+    const int selected = selectedKit(m_weapon.WeaponKitList, m_doc);
     if (selected < 0)
         return;
-    // A copy: the combos' change handlers write into the record meanwhile.
-    const TWeaponKit kit = WeaponKits[selected];
+    // A copy: the combos' change handlers write into the kit meanwhile.
+    const TWeaponKit kit = m_doc.kits()[selected];
     selectMatching(m_weapon.zok_TierWeapon, TierWords, kit.zok_Tier);
     selectMatching(m_weapon.zok_WeaponCategory, WeaponCategories, kit.zok_WeaponCategory);
     showSlots(kit, weaponSlotRows(), m_weapon.slotRows);
 }
 
-void TForm2::zok_TierWeaponChange()
+void WeaponTab::zok_TierWeaponChange()
 {
-    const int selected = selectedKit(m_weapon.WeaponKitList, WeaponKits);
+    const int selected = selectedKit(m_weapon.WeaponKitList, m_doc);
     if (selected < 0 || m_weapon.zok_TierWeapon->currentIndex() < 0)
         return;
-    WeaponKits[selected].zok_Tier = m_weapon.zok_TierWeapon->currentText();
+    m_doc.setField(selected, &TWeaponKit::zok_Tier, m_weapon.zok_TierWeapon->currentText());
 }
 
-void TForm2::zok_WeaponCategoryChange()
+void WeaponTab::zok_WeaponCategoryChange()
 {
-    const int selected = selectedKit(m_weapon.WeaponKitList, WeaponKits);
+    const int selected = selectedKit(m_weapon.WeaponKitList, m_doc);
     if (selected < 0 || m_weapon.zok_WeaponCategory->currentIndex() < 0)
         return;
-    WeaponKits[selected].zok_WeaponCategory = m_weapon.zok_WeaponCategory->currentText();
+    m_doc.setField(selected, &TWeaponKit::zok_WeaponCategory,
+                   m_weapon.zok_WeaponCategory->currentText());
 }
 
-void TForm2::Button15Click()
+void WeaponTab::Button15Click()
 {
     // Tier and category only: a new weapon kit starts with empty slots. With
     // no category chosen yet it is written with an empty one, so the kit the
@@ -119,28 +128,27 @@ void TForm2::Button15Click()
     TWeaponKit kit;
     kit.zok_Tier = m_weapon.zok_TierWeapon->currentText();
     kit.zok_WeaponCategory = m_weapon.zok_WeaponCategory->currentText();
-    addAndReload(WeaponKits, m_weapon.WeaponKitList, weaponStore(*this), kit,
-                 [this] { selectLastKit(m_weapon.WeaponKitList); });
+    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_weapon.WeaponKitList); });
 }
 
-void TForm2::Button16Click()
+void WeaponTab::Button16Click()
 {
-    storeAndReload(WeaponKits, m_weapon.WeaponKitList, weaponStore(*this), true);
+    saveAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
 }
 
-void TForm2::Button17Click()
+void WeaponTab::Button17Click()
 {
-    removeAndReload(WeaponKits, m_weapon.WeaponKitList, weaponStore(*this));
+    removeAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
 }
 
-void TForm2::LoadWeaponKits()
+void WeaponTab::LoadWeaponKits()
 {
-    loadKitsIntoList(m_weapon.WeaponKitList, paths::WeaponKitFile, weaponKitFormat(), WeaponKits);
+    m_doc.load();
 }
 
-void TForm2::SaveWeaponKits(bool leaveOutMarked)
+void WeaponTab::SaveWeaponKits(bool leaveOutMarked)
 {
-    saveKitsToFile(paths::WeaponKitFile, weaponKitFormat(), WeaponKits, leaveOutMarked);
+    m_doc.save(leaveOutMarked);
 }
 
 } // namespace zok

@@ -1,6 +1,8 @@
-#include "app/ui_helpers.h"
+#include "widgets/ui_helpers.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -46,6 +48,39 @@ int selectedListRow(const QListWidget *list)
 {
     const QListWidgetItem *current = list->currentItem();
     return current && current->isSelected() ? list->currentRow() : -1;
+}
+
+void showText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void syncList(QListWidget *list, const QStringList &texts)
+{
+    const int shown = list->count();
+    bool prefix = shown <= texts.size();
+    for (int i = 0; prefix && i < shown; ++i)
+        prefix = list->item(i)->text() == texts[i];
+    if (prefix) {
+        for (qsizetype i = shown; i < texts.size(); ++i)
+            list->addItem(texts[i]);
+        return;
+    }
+    if (shown == texts.size()) {
+        for (int i = 0; i < shown; ++i)
+            if (list->item(i)->text() != texts[i])
+                list->item(i)->setText(texts[i]);
+        return;
+    }
+    refillList(list, texts);
+}
+
+void refillList(QListWidget *list, const QStringList &texts)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(texts);
 }
 
 QTabWidget *makeTabControl(QWidget *parent, const QString &name, const QRect &geometry)

@@ -3,9 +3,12 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
+
 class QTabWidget;
 class QWidget;
 
@@ -20,13 +23,26 @@ QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                   const QString &family = QString(), int pixelSize = 0);
 
-// A tab control with 26-high tabs whose pages put children at their stated
-// coordinates (no pane frame).
 // The row a list shows as selected, or -1. Qt can leave a row current that
 // no longer looks selected (a click below the entries, Ctrl+click, keyboard
 // focus); editing or removing that kit would act on what the user cannot see.
 int selectedListRow(const QListWidget *list);
 
+// Shows the text unless the edit shows it already, so a refresh while the
+// user types keeps the cursor where it is.
+void showText(QLineEdit *edit, const QString &text);
+
+// Empties the list and fills it with the texts, without raising a
+// selection change: nothing is selected afterwards.
+void refillList(QListWidget *list, const QStringList &texts);
+
+// Makes the list show the texts: rows that stay keep their selection,
+// appended texts are added; anything else rebuilds it without raising a
+// selection change.
+void syncList(QListWidget *list, const QStringList &texts);
+
+// A tab control with 26-high tabs whose pages put children at their stated
+// coordinates (no pane frame).
 QTabWidget *makeTabControl(QWidget *parent, const QString &name, const QRect &geometry);
 QWidget *addTabPage(QTabWidget *tabs, const QString &name, const QString &text);
 

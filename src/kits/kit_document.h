@@ -1,0 +1,119 @@
+#pragma once
+
+#include "config/document.h"
+#include "kits/kitfile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+
+namespace zok {
+
+// One kit file (clothing, weapon or general) and the kits read from it; the
+// kind's format table says where each field stands. A list index is a kit
+// index; captions name the completely read kits only.
+template <class Kit>
+class KitDocument : public Document {
+public:
+    KitDocument(QString path, const KitFormat<Kit> &format, QObject *parent = nullptr)
+        : Document(parent), m_path(std::move(path)), m_format(format)
+    {
+    }
+
+    QString path() const override { return m_path; }
+    const KitFormat<Kit> &format() const { return m_format; }
+    const QList<Kit> &kits() const { return m_kits; }
+    const QStringList &captions() const { return m_captions; }
+    bool isKit(int index) const { return index >= 0 && index < m_kits.size(); }
+
+    // Replaces the kits by what the file holds. A file that cannot be opened
+    // leaves none; a kit too close to the end raises the list-index error
+    // with the kits before it, and the half-read one, kept.
+    void load()
+    {
+        m_kits.clear();
+        m_captions.clear();
+        try {
+            const LineList lines = readFile();
+            readKits(lines, m_format, m_kits,
+                     [this](const QString &caption) { m_captions << caption; });
+        } catch (const std::exception &e) {
+            // What was read must not be written back over the whole file.
+            setProtected(fileName() + QStringLiteral(" could not be read whole: ")
+                         + QString::fromUtf8(e.what()));
+            emit reloaded();
+            throw;
+        }
+        checkRead(writeKits(m_kits, m_format, true), m_format.arrayKey);
+        emit reloaded();
+    }
+
+    // Rewrites the whole file from the kits, marked ones left out if asked.
+    void save(bool leaveOutMarked) const
+    {
+        writeFile(writeKits(m_kits, m_format, leaveOutMarked));
+    }
+
+    void setField(int index, QString Kit::*field, const QString &value)
+    {
+        if (!isKit(index) || m_kits[index].*field == value)
+            return;
+        m_kits[index].*field = value;
+        emit recordChanged(index);
+    }
+
+    // A kit appended in memory only, with its caption.
+    void append(const Kit &kit)
+    {
+        m_kits.append(kit);
+        m_captions << kitCaption(kit.zok_Tier, m_captions.size());
+        emit recordAdded(int(m_kits.size() - 1));
+    }
+
+    void markRemoved(int index)
+    {
+        if (isKit(index))
+            m_kits[index].Remove = true;
+    }
+    void clearRemoveMarks()
+    {
+        for (Kit &kit : m_kits)
+            kit.Remove = false;
+    }
+
+protected:
+    QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override
+    {
+        const QJsonValue array = root.value(m_format.arrayKey);
+        if (!array.isArray() && !array.isUndefined())
+            *refused << m_format.arrayKey + QStringLiteral(" holds ") + describeJson(array)
+                    + QStringLiteral(", not a list of kits");
+        const QJsonArray items = array.toArray();
+        QList<Kit> kits;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString kit = QStringLiteral("kit %1").arg(i);
+            if (!items[i].isObject()) {
+                *refused << kit + QStringLiteral(" is ") + describeJson(items[i])
+                        + QStringLiteral(", not a kit");
+                continue;
+            }
+            const QJsonObject object = items[i].toObject();
+            Kit k;
+            for (const KitField<Kit> &f : m_format.fields)
+                k.*(f.field) = layoutText(object.value(f.key), kit + QStringLiteral(": ") + f.key, refused);
+            kits << k;
+        }
+        return writeKits(kits, m_format, false);
+    }
+    QString kitArrayKey() const override { return m_format.arrayKey; }
+    void reloadConverted() override { load(); }
+
+private:
+    QString m_path;
+    const KitFormat<Kit> &m_format;
+    QList<Kit> m_kits;
+    QStringList m_captions;
+};
+
+} // namespace zok

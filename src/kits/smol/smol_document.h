@@ -1,0 +1,74 @@
+#pragma once
+
+#include "config/document.h"
+#include "kits/smol/smol_file.h"
+
+namespace zok {
+
+// Add, Save and Remove need a file to write.
+inline const QString SmolColourFirstMessage =
+    QStringLiteral("Please Select A Smol Weapon Kit Color First");
+
+// Add, Save and Remove after a colour's file could not be read to its end.
+inline const QString SmolReadInPartMessage = QStringLiteral(
+    "This crate colour's file could not be read to its end, so saving now would drop the "
+    "rest of it. Mend the file, then pick its colour again.");
+
+// The smol crate file of the colour loaded last: its weapon kits, the crate
+// settings and the four loot sets. Counts are held as the 0..100 number
+// boxes show them, which is what a write puts in the file.
+class SmolDocument : public Document {
+    Q_OBJECT
+public:
+    using Document::Document;
+
+    QString path() const override;
+    int colourIndex() const { return m_colourIndex; }  // -1 before the first pick
+    const SmolCrate &crate() const { return m_crate; }
+    const QList<TSmolWeaponKit> &kits() const { return m_crate.kits; }
+    bool isKit(int index) const { return index >= 0 && index < m_crate.kits.size(); }
+    // The file was opened but not read to its end: writing it back would
+    // drop everything after the failing line.
+    bool readInPart() const { return m_readInPart; }
+
+    // Replaces kits and loot set entries by what the colour's file holds;
+    // a setting the file lacks keeps its value. Raises like the reader,
+    // keeping what was read before the failure.
+    void load(int colourIndex);
+    // Rewrites the whole file; raises when no colour was picked.
+    void save(bool leaveOutMarked) const;
+
+    void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value);
+    void appendKit();  // an empty kit, in memory only
+    void markRemoved(int index);
+    void clearRemoveMarks();
+
+    void setSpawnMainWeapons(bool on);
+    void setRandomizeWeapons(bool on);
+    void setWeaponCount(int count);
+    void setLootSetSpawn(int set, bool on);       // set 1..4
+    void setLootSetRandomize(int set, bool on);
+    void setLootSetCount(int set, int count);
+    void insertLootSetEntry(int set, int row, const QString &entry);
+    void removeLootSetEntry(int set, int row);
+    void setLootSetEntry(int set, int row, const QString &entry);
+
+signals:
+    void settingsChanged();
+    void lootSetChanged(int set);
+
+protected:
+    QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;
+    QString kitArrayKey() const override;
+    void reloadConverted() override;
+
+private:
+    SmolLootSet &lootSet(int set) { return m_crate.lootSets[size_t(set - 1)]; }
+    void normaliseCounts();
+
+    SmolCrate m_crate;
+    int m_colourIndex = -1;
+    bool m_readInPart = false;
+};
+
+} // namespace zok

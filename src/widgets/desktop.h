@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+namespace zok {
+
+// A question with buttons; the answer is the index of the button chosen.
+struct Question {
+    QString title;
+    QString text;
+    QStringList buttons;    // texts, with & before a mnemonic letter
+    int defaultButton = 0;  // Enter
+    int escapeButton = 0;   // Escape and closing the box
+};
+
+// Everything that needs a person or the desktop. Tests pass a recording
+// fake, so no test ever waits on a modal box.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // The chosen file's full path, or an empty string when cancelled.
+    virtual QString chooseOpenFile(QWidget *parent) = 0;
+    virtual void showMessage(QWidget *parent, const QString &text) = 0;
+    virtual void showError(QWidget *parent, const QString &text) = 0;
+    virtual void showStartupError(const QString &text) = 0;
+    virtual int ask(QWidget *parent, const Question &question) = 0;
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+} // namespace zok
