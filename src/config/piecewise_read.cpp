@@ -8,7 +8,7 @@ namespace zok {
 
 namespace {
 
-constexpr qint64 kPieceBytes = qint64(1) << 20;
+constexpr qint64 kPieceBytes = qint64(1) << 18;
 
 bool isWide(TextEncoding encoding)
 {
@@ -116,7 +116,7 @@ namespace zok {
 
 void releaseInPieces(QStringList &lines, const std::function<void()> &between)
 {
-    constexpr qsizetype kPieceLines = 32768;
+    constexpr qsizetype kPieceLines = 8192;
     lines.detach();
     while (lines.size() > kPieceLines) {
         lines.resize(lines.size() - kPieceLines);
