@@ -66,6 +66,8 @@ const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+} // namespace
+
 QString decodeCp1252(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -76,6 +78,8 @@ QString decodeCp1252(const QByteArray &bytes)
     }
     return text;
 }
+
+namespace {
 
 QString decodeWith(QStringConverter::Encoding encoding, const QByteArray &bytes, bool *failed)
 {
@@ -114,6 +118,18 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 #endif
 }
 
+QString decodeStrict(const QByteArray &bytes, TextEncoding encoding, bool *failed)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return decodeWith(QStringConverter::Utf16LE, bytes, failed);
+    case TextEncoding::Utf16BE:
+        return decodeWith(QStringConverter::Utf16BE, bytes, failed);
+    default:
+        return decodeWith(QStringConverter::Utf8, bytes, failed);
+    }
+}
+
 QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
     QStringConverter::Encoding target = QStringConverter::Utf8;
@@ -144,17 +160,20 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
+    const char16_t *const data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     qsizetype pos = 0;
     while (pos < n) {
+        // One test per character for everything above CR: the line breaks
+        // are the rare case.
         qsizetype end = pos;
-        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        while (end < n && (data[end] > u'\r' || (data[end] != u'\r' && data[end] != u'\n')))
             ++end;
         lines.append(text.mid(pos, end - pos));
         pos = end;
-        if (pos < n && text[pos] == QLatin1Char('\r'))
+        if (pos < n && data[pos] == u'\r')
             ++pos;
-        if (pos < n && text[pos] == QLatin1Char('\n'))
+        if (pos < n && data[pos] == u'\n')
             ++pos;
     }
     return lines;

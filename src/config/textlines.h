@@ -25,6 +25,11 @@ QString fullPath(const QString &relativePath);
 TextEncoding detectEncoding(const QByteArray &bytes, qsizetype *markLength);
 QString decodeText(const QByteArray &bytes, TextEncoding encoding);
 QByteArray encodeText(const QString &text, TextEncoding encoding);
+// The pieces of decodeText, for readers that decode a file in parts: the
+// encoding's decoder (UTF-8 for the ANSI code page) telling whether it met
+// an invalid sequence, and the Windows-1252 fallback.
+QString decodeStrict(const QByteArray &bytes, TextEncoding encoding, bool *failed);
+QString decodeCp1252(const QByteArray &bytes);
 QStringList splitLines(const QString &text);
 
 class LineList {

@@ -132,6 +132,7 @@ void SmolTab::buildControls()
 
     m_smol.SmolWeaponKitList = new QListWidget(tab);
     m_smol.SmolWeaponKitList->setObjectName(QStringLiteral("SmolWeaponKitList"));
+    m_smol.SmolWeaponKitList->setUniformItemSizes(true);
     m_smol.SmolWeaponKitList->setGeometry(240, 120, 257, 81);
 
     const QString roboto = QStringLiteral("Roboto");
