@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -118,4 +120,52 @@ inline long procStatusKb(const char *field)
         if (line.startsWith(field))
             return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The longest time the event loop went without serving a 1 ms timer while
+// job ran, started from inside the loop as a click would be.
+template <class Job>
+double longestStall(Job job)
+{
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    double stall = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        stall = std::max(stall, msSince(sinceTick));
+        sinceTick.start();
+    });
+    QTimer::singleShot(0, &loop, [&] {
+        job();
+        // One more tick after the job, so its tail counts too.
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    });
+    sinceTick.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    return stall;
+}
+
+// The least any reader must do: read the bytes, decode, split on line
+// breaks. The baseline of the import and load figures.
+inline qsizetype minimalReadSplit(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        const qsizetype len = end > pos && text[end - 1] == QLatin1Char('\r') ? end - 1 - pos
+                                                                              : end - pos;
+        lines.append(text.mid(pos, len));
+        pos = end + 1;
+    }
+    return lines.size();
 }

@@ -1,4 +1,4 @@
-// One filter keystroke on a catalogue of 100,000 entries, through the real
+// One filter keystroke on a catalogue of 100,000 and of 1,000,000 entries, through the real
 // window: the key press, the filter pass, the view's relayout and a paint.
 #include "bench_common.h"
 
@@ -11,10 +11,10 @@
 #include <QListView>
 #include <QtTest>
 
-int main(int argc, char *argv[])
+namespace {
+
+void measure(int size)
 {
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
     BenchDesktop desktop;
     zok::TForm2 window(desktop);
     window.show();
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
 
     const QStringList names = realTypeNames();
     QStringList entries;
-    for (int i = 0; entries.size() < 100000; ++i)
+    for (int i = 0; entries.size() < size; ++i)
         entries << names[i % names.size()] + QStringLiteral("_%1").arg(i / names.size());
     window.catalogue().setEntries(entries);
     QCoreApplication::processEvents();
@@ -69,5 +69,16 @@ int main(int argc, char *argv[])
                 keystroke.mean(), keystroke.median(), keystroke.max());
     std::printf("filter pass alone:                        mean %.2f ms  median %.2f ms  max %.2f ms\n",
                 filterOnly.mean(), filterOnly.median(), filterOnly.max());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    for (int size : {100000, 1000000})
+        measure(size);
     return 0;
 }

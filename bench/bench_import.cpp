@@ -1,17 +1,15 @@
-// Import of a types file through the real window, against the bare read
-// (file to lines) of the same file.
+// Import and LoadFile through the real window against a minimal read + split
+// of the same file (read the bytes, decode, split on line breaks), and the
+// longest time the window served no event meanwhile.
 #include "bench_common.h"
 
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
-#include "catalogue/import_scanner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <memory>
 
 namespace {
 
@@ -19,73 +17,49 @@ constexpr int kRuns = 7;
 
 void measure(const QString &label, const QString &path)
 {
-    Figures read, classify, scan, import;
+    Figures minimal, import, load;
     qsizetype lines = 0, entries = 0;
-    double longestStall = 0;
+    double importStall = 0, loadStall = 0;
+    // Interleaved, so a busy moment of the machine hits both alike.
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
-        zok::LineList file;
-        file.load(path);
-        read.add(msSince(t));
-        lines = file.count();
-        t.start();
-        const zok::ImportKind kind = zok::classifyImport(file.lines());
-        classify.add(msSince(t));
-        QStringList found;
-        t.start();
-        zok::scanImport(file.lines(), kind, [](qsizetype) {},
-                        [&found](const QString &e) { found << e; });
-        scan.add(msSince(t));
-    }
-    for (int run = 0; run < kRuns; ++run) {
+        lines = minimalReadSplit(path);
+        minimal.add(msSince(t));
+
         BenchDesktop desktop;
         zok::TForm2 window(desktop);
         window.show();
         QCoreApplication::processEvents();
-        // A 1 ms timer stands for the user: the longest gap between its
-        // ticks is the longest time the window did not answer.
-        QElapsedTimer sinceTick;
-        double stall = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            stall = std::max(stall, msSince(sinceTick));
-            sinceTick.start();
-        });
         desktop.filesToChoose << path;
-        QElapsedTimer t;
-        tick.start();
-        sinceTick.start();
         t.start();
         window.cataloguePanel().AddTypesClick();
         import.add(msSince(t));
-        tick.stop();
-        longestStall = std::max(longestStall, stall);
         entries = window.catalogue().entries().size();
-    }
-    std::printf("%-28s %8lld lines %7lld entries  read %7.1f ms  import %7.1f ms  ratio %4.1f"
-                "  longest stall %5.1f ms  (median of %d)\n",
-                qPrintable(label), (long long)lines, (long long)entries, read.median(),
-                import.median(), import.median() / read.median(), longestStall, kRuns);
-    std::printf("%-28s fastest run: read %.1f ms, import %.1f ms; without a window: classify"
-                " %.1f ms, scan %.1f ms\n",
-                "", read.min(), import.min(), classify.median(), scan.median());
-}
 
-// What one event-loop turn per line would add, for the record.
-void measurePumpPerLine(qsizetype lines)
-{
-    BenchDesktop desktop;
-    zok::TForm2 window(desktop);
-    window.show();
-    QCoreApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    for (qsizetype i = 0; i < lines; ++i)
+        zok::TForm2 other(desktop);
+        other.show();
         QCoreApplication::processEvents();
-    std::printf("%-28s %8lld turns of the event loop with the window shown: %7.1f ms\n",
-                "one turn per line", (long long)lines, msSince(t));
+        desktop.filesToChoose << path;
+        t.start();
+        other.cataloguePanel().LoadFileClick();
+        load.add(msSince(t));
+
+        // The same again, this time started from the event loop while a
+        // 1 ms timer stands for the user.
+        desktop.filesToChoose << path;
+        importStall = std::max(importStall, longestStall([&] { window.cataloguePanel().AddTypesClick(); }));
+        desktop.filesToChoose << path;
+        loadStall = std::max(loadStall, longestStall([&] { other.cataloguePanel().LoadFileClick(); }));
+    }
+    const double base = minimal.median();
+    std::printf("%-22s %8lld lines %7lld entries | minimal read+split %7.1f ms | import %7.1f ms"
+                " %4.2fx | LoadFile %7.1f ms %4.2fx | longest stall: import %5.1f ms, LoadFile"
+                " %5.1f ms  (median of %d)\n",
+                qPrintable(label), (long long)lines, (long long)entries, base, import.median(),
+                import.median() / base, load.median(), load.median() / base, importStall,
+                loadStall, kRuns);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -96,11 +70,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    const QString generated = dir.filePath(QStringLiteral("types_200k.xml"));
-    const qsizetype generatedLines = writeGeneratedTypesFile(generated, 200000);
-
     measure(QStringLiteral("real types.xml"), fixture(QStringLiteral("types.xml")));
-    measure(QStringLiteral("generated types file"), generated);
-    measurePumpPerLine(generatedLines);
+    for (qsizetype size : {220000, 1000000}) {
+        const QString path = dir.filePath(QStringLiteral("types_%1.xml").arg(size));
+        writeGeneratedTypesFile(path, size);
+        measure(QStringLiteral("generated, %1 lines").arg(size), path);
+        QFile::remove(path);
+    }
     return 0;
 }

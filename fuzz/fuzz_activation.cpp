@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::meaningKept(lines, zok::activationFileLines(on), QString());
     const zok::LineList rewritten(zok::activationFileLines(on));
     zok::LineList back;
-    back.fromBytes(rewritten.toBytes());
+    back.setBytes(rewritten.toBytes());
     fuzz::check(zok::readActivationSwitch(back) == on, "the rewritten file keeps the switch");
     return 0;
 }

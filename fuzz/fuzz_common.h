@@ -28,7 +28,7 @@ inline void check(bool ok, const char *what)
 inline zok::LineList linesOf(const uint8_t *data, size_t size)
 {
     zok::LineList lines;
-    lines.fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    lines.setBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     return lines;
 }
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray saved = lines.toBytes();
     zok::LineList back;
-    back.fromBytes(saved);
+    back.setBytes(saved);
     fuzz::check(back.lines() == lines.lines(), "saved lines load back the same");
     fuzz::check(back.encoding() == lines.encoding(), "saved lines keep their encoding");
     fuzz::check(back.toBytes() == saved, "a second save gives the same bytes");

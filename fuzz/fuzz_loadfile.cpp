@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zok::LineList listing(model.entries());
     listing.setEncoding(file.encoding());
     zok::LineList back;
-    back.fromBytes(listing.toBytes());
+    back.setBytes(listing.toBytes());
     fuzz::check(back.lines() == file.lines(), "the written listing loads back the same");
     return 0;
 }

@@ -12,6 +12,11 @@ QString QtDesktop::chooseOpenFile(QWidget *parent)
     return QFileDialog::getOpenFileName(parent);
 }
 
+QString QtDesktop::chooseDirectory(const QString &caption, const QString &startDir)
+{
+    return QFileDialog::getExistingDirectory(nullptr, caption, startDir);
+}
+
 void QtDesktop::showMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);

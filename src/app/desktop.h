@@ -8,6 +8,7 @@ namespace zok {
 class QtDesktop : public Desktop {
 public:
     QString chooseOpenFile(QWidget *parent) override;
+    QString chooseDirectory(const QString &caption, const QString &startDir) override;
     void showMessage(QWidget *parent, const QString &text) override;
     void showError(QWidget *parent, const QString &text) override;
     void showStartupError(const QString &text) override;

@@ -1,29 +1,34 @@
-#include "app/config_check.h"
 #include "app/desktop.h"
+#include "app/startup.h"
 #include "app/tform2.h"
 #include "config/textlines.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTextStream>
-#include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    // The check runs without a window, so it works on a server without a
-    // display: zok-kit-editor --check [DIR]
-    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        const QString dir = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath();
-        return zok::runConfigCheck(dir, out);
-    }
-    QApplication app(argc, argv);
-    zok::pinWorkingDirectory();
+    zok::setApplicationIdentity();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // --help, --version and --check answer on a machine without a display too.
+    std::unique_ptr<QCoreApplication> app;
+    if (zok::needsWindow(arguments))
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
     zok::QtDesktop desktop;
-    auto window = zok::createMainWindow(desktop);
-    if (!window)
-        return 1;
-    window->show();
-    return app.exec();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    zok::Startup start = zok::startEditor(app->arguments(), desktop, out, err);
+    if (!start.window)
+        return start.exitCode;
+    // From here on config paths resolve against the folder the editor
+    // started in, whatever becomes of the current directory.
+    zok::pinWorkingDirectory();
+    start.window->show();
+    return app->exec();
 }

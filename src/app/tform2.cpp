@@ -4,6 +4,8 @@
 #include "app/resources.h"
 #include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
+#include "config/paths.h"
+#include "config/textlines.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
@@ -12,7 +14,13 @@
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -21,6 +29,33 @@ namespace zok {
 namespace {
 const QColor kFrameRed(0xBB, 0x24, 0x24);
 const QColor kPageGreen(0x37, 0xF1, 0x37);
+
+// Runs one start-up step so that its error names the file it was reading,
+// and for a file too short the line that is missing.
+void readingFile(const QString &path, const std::function<void()> &step)
+{
+    const QString full = fullPath(path);
+    try {
+        step();
+    } catch (const ListIndexError &e) {
+        throw Error(QStringLiteral("%1 in \"%2\": the file ends before line %3")
+                        .arg(e.text(), full)
+                        .arg(e.index() + 1));
+    } catch (const Error &e) {
+        if (e.text().contains(full))
+            throw;
+        throw Error(QStringLiteral("%1 in \"%2\"").arg(e.text(), full));
+    }
+}
+
+// Where the config root was looked for, and how to look elsewhere.
+QString missingConfigRootHint()
+{
+    return QStringLiteral("There is no %1 folder in \"%2\". Start the editor with the folder "
+                          "that holds it (zok-kit-editor DIR), or choose that folder with "
+                          "zok-kit-editor --choose.")
+        .arg(paths::ConfigRoot, QDir::toNativeSeparators(QDir::currentPath()));
+}
 } // namespace
 
 TForm2::TForm2(Desktop &desktop, QWidget *parent)
@@ -29,11 +64,131 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     initResources();
     registerBundledFonts();
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("ZOK Keycards Loot-Kit Editor"));
+    // The config root in use, and Qt's mark while any file holds edits.
+    setWindowTitle(QStringLiteral("ZOK Keycards Loot-Kit Editor - %1[*]")
+                       .arg(QDir::toNativeSeparators(fullPath(paths::ConfigRoot))));
     setWindowIcon(QIcon(QStringLiteral(":/icons/window_icon.png")));
     setFixedSize(1073, 862);
     buildFrame();
     buildInfoPages();
+    followModified();
+    addShortcuts();
+    // A wheel turned over a combo on the way down the page must not change
+    // a kit: combos take the wheel only with keyboard focus.
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(this);
+    }
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (combo && !combo->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+Document &TForm2::kitTabDocument(int tab) const
+{
+    switch (tab) {
+    case 0: return m_clothing->document();
+    case 1: return m_weapon->document();
+    case 2: return m_general->document();
+    default: return m_smol->document();
+    }
+}
+
+int TForm2::currentKitTab() const
+{
+    return m_frame.Z->currentIndex() == 1 ? m_frame.TabControl1->currentIndex() : -1;
+}
+
+void TForm2::followModified()
+{
+    static const QStringList names = {QStringLiteral("ClothingKits"), QStringLiteral("WeaponKits"),
+                                      QStringLiteral("GeneralKits"), QStringLiteral("Smol Crate Kits")};
+    for (int tab = 0; tab < 4; ++tab) {
+        connect(&kitTabDocument(tab), &Document::modifiedChanged, this, [this, tab](bool modified) {
+            m_frame.TabControl1->setTabText(tab, names[tab] + (modified ? QStringLiteral(" *") : QString()));
+            bool any = false;
+            for (int t = 0; t < 4; ++t)
+                any = any || kitTabDocument(t).isModified();
+            setWindowModified(any);
+        });
+    }
+}
+
+void TForm2::addShortcuts()
+{
+    const auto onKitTab = [this](const std::function<void(int)> &action) {
+        return [this, action] {
+            const int tab = currentKitTab();
+            if (tab >= 0)
+                m_guard.run([&] { action(tab); });
+        };
+    };
+    auto *undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this);
+    connect(undo, &QShortcut::activated, this,
+            onKitTab([this](int tab) { kitTabDocument(tab).undoStack().undo(); }));
+    auto *redo = new QShortcut(this);
+    redo->setKeys({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    connect(redo, &QShortcut::activated, this,
+            onKitTab([this](int tab) { kitTabDocument(tab).undoStack().redo(); }));
+    static const char *const saveButtons[] = {"Button14", "Button16", "Button13", "Button2"};
+    auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(save, &QShortcut::activated, this, onKitTab([this](int tab) {
+        if (auto *button = findChild<QPushButton *>(QLatin1String(saveButtons[tab])))
+            button->click();
+    }));
+}
+
+bool TForm2::keepOrDropAllEdits()
+{
+    QStringList files;
+    for (int tab = 0; tab < 4; ++tab)
+        if (kitTabDocument(tab).isModified())
+            files << kitTabDocument(tab).fileName();
+    if (files.isEmpty())
+        return true;
+    Question q;
+    q.title = QStringLiteral("Unsaved edits");
+    q.text = QStringLiteral("These files hold edits not yet saved:\n\n") + files.join(QLatin1Char('\n'))
+        + QStringLiteral("\n\nSave All writes each as its tab's Save would, Discard drops the "
+                         "edits, Cancel keeps the window open.");
+    q.buttons = {QStringLiteral("Save &All"), QStringLiteral("&Discard"), QStringLiteral("Cancel")};
+    q.defaultButton = 2;
+    q.escapeButton = 2;
+    switch (m_desktop.ask(this, q)) {
+    case 0:
+        break;
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+    bool saved = true;
+    m_guard.run([&] {
+        saved = (!m_clothing->document().isModified() || m_clothing->saveHeldEdits())
+            && (!m_weapon->document().isModified() || m_weapon->saveHeldEdits())
+            && (!m_general->document().isModified() || m_general->saveHeldEdits())
+            && (!m_smol->document().isModified() || m_smol->saveHeldEdits());
+    });
+    for (int tab = 0; tab < 4; ++tab)
+        saved = saved && !kitTabDocument(tab).isModified();
+    return saved;
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    if (keepOrDropAllEdits())
+        event->accept();
+    else
+        event->ignore();
 }
 
 TForm2::~TForm2() = default;
@@ -100,10 +255,10 @@ QString TForm2::missingKitWarning() const
 
 void TForm2::FormCreate()
 {
-    m_smol->loadActivation();
-    m_weapon->LoadWeaponKits();
-    m_general->LoadGeneralKits();
-    m_clothing->LoadClothingKits();
+    readingFile(paths::ActivationFile, [this] { m_smol->loadActivation(); });
+    readingFile(paths::WeaponKitFile, [this] { m_weapon->LoadWeaponKits(); });
+    readingFile(paths::GeneralKitFile, [this] { m_general->LoadGeneralKits(); });
+    readingFile(paths::ClothingKitFile, [this] { m_clothing->LoadClothingKits(); });
 }
 
 QString TForm2::protectedFilesReport() const
@@ -127,7 +282,10 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
     try {
         window->FormCreate();
     } catch (const Error &e) {
-        desktop.showStartupError(e.text());
+        QString text = e.text();
+        if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir())
+            text += QStringLiteral("\n\n") + missingConfigRootHint();
+        desktop.showStartupError(text);
         return nullptr;
     } catch (const std::exception &e) {
         desktop.showStartupError(QString::fromUtf8(e.what()));

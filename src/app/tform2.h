@@ -62,8 +62,21 @@ public:
     const InfoControls &infoControls() const { return m_info; }
     const FrameControls &frame() const { return m_frame; }
 
+    // Before the held edits are dropped (closing the window): one question
+    // for every modified file. True to go on.
+    bool keepOrDropAllEdits();
+    // The document of the kit tab shown, for undo, redo and Ctrl+S.
+    int currentKitTab() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString missingKitWarning() const override;
+    void followModified();
+    void addShortcuts();
+    class Document &kitTabDocument(int tab) const;
     void buildFrame();
     void buildInfoPages();
 

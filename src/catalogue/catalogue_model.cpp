@@ -1,5 +1,10 @@
 #include "catalogue/catalogue_model.h"
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+
 namespace zok {
 
 namespace {
@@ -29,30 +34,132 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-bool CatalogueModel::passes(qsizetype entry) const
+void CatalogueModel::addLower(const QString &entry)
 {
-    return m_key.isEmpty() || m_lower[entry].contains(m_key);
+    m_lowerStart.push_back(m_lowerAscii.size());
+    const qsizetype at = m_lowerAscii.size();
+    m_lowerAscii.resize(at + entry.size() + 1);
+    char *out = m_lowerAscii.data() + at;
+    for (const QChar c : entry) {
+        const char16_t u = c.unicode();
+        if (u == 0 || u >= 0x80) {
+            // Not plain ASCII: QString's own lowering, kept aside.
+            m_lowerAscii.resize(at + 1);
+            m_lowerAscii[at] = '\0';
+            m_wideLower.insert(qsizetype(m_lowerStart.size() - 1), entry.toLower());
+            return;
+        }
+        *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
+    }
+    *out = '\0';
 }
 
-void CatalogueModel::setEntries(const QStringList &entries)
+bool CatalogueModel::passes(qsizetype entry) const
 {
-    beginResetModel();
-    m_entries = entries;
-    m_lower.clear();
-    m_lower.reserve(entries.size());
-    m_shown.clear();
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        m_lower.append(m_entries[i].toLower());
-        if (passes(i))
-            m_shown.push_back(int(i));
+    if (m_key.isEmpty())
+        return true;
+    if (!m_wideLower.isEmpty()) {
+        const auto wide = m_wideLower.constFind(entry);
+        if (wide != m_wideLower.constEnd())
+            return wide->contains(m_key);
     }
+    if (m_keyAscii.isEmpty())
+        return false;  // a lowered ASCII entry cannot hold another character
+    const char *text = m_lowerAscii.constData() + m_lowerStart[entry];
+    return std::strstr(text, m_keyAscii.constData()) != nullptr;
+}
+
+// One pass over every entry. With an ASCII key the byte string is searched
+// whole, so the search jumps over entries that cannot match.
+void CatalogueModel::showAllPassing()
+{
+    m_shown.clear();
+    const qsizetype n = m_entries.size();
+    if (m_key.isEmpty()) {
+        m_shown.resize(n);
+        std::iota(m_shown.begin(), m_shown.end(), 0);
+        return;
+    }
+    if (m_keyAscii.isEmpty() || !m_wideLower.isEmpty()) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (passes(i))
+                m_shown.push_back(int(i));
+        return;
+    }
+    const char *base = m_lowerAscii.constData();
+    const qsizetype size = m_lowerAscii.size();
+    const std::string_view key(m_keyAscii.constData(), size_t(m_keyAscii.size()));
+    qsizetype from = 0;
+    qsizetype entry = 0;
+    while (from < size) {
+        const size_t hit = std::string_view(base + from, size_t(size - from)).find(key);
+        if (hit == std::string_view::npos)
+            break;
+        const qsizetype at = from + qsizetype(hit);
+        // The entry holding the hit: the last one starting at or before it.
+        while (entry + 1 < n && m_lowerStart[entry + 1] <= at)
+            ++entry;
+        m_shown.push_back(int(entry));
+        ++entry;
+        if (entry >= n)
+            break;
+        from = m_lowerStart[entry];
+    }
+}
+
+void CatalogueModel::setEntries(const QStringList &entries, const std::function<void()> &between)
+{
+    // The lower-case copy is built first, a piece at a time; the model
+    // changes in one step at the end.
+    QByteArray lowerAscii;
+    std::vector<qsizetype> lowerStart;
+    QHash<qsizetype, QString> wideLower;
+    qsizetype bytes = 0;
+    for (const QString &entry : entries)
+        bytes += entry.size() + 1;
+    lowerAscii.resize(bytes);
+    lowerStart.resize(entries.size());
+    char *const base = lowerAscii.data();
+    char *out = base;
+    constexpr qsizetype kPiece = 65536;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (between && i % kPiece == kPiece - 1)
+            between();
+        lowerStart[i] = out - base;
+        const QString &entry = entries[i];
+        char *const start = out;
+        bool ascii = true;
+        for (const QChar c : entry) {
+            const char16_t u = c.unicode();
+            if (u == 0 || u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
+        }
+        if (!ascii) {
+            out = start;
+            wideLower.insert(i, entry.toLower());
+        }
+        *out++ = '\0';
+    }
+    lowerAscii.resize(out - base);
+
+    beginResetModel();
+    m_narrowed.clear();
+    m_entries = entries;
+    m_lowerAscii = std::move(lowerAscii);
+    m_lowerStart = std::move(lowerStart);
+    m_wideLower = std::move(wideLower);
+    showAllPassing();
     endResetModel();
 }
 
 void CatalogueModel::append(const QString &entry)
 {
+    m_narrowed.clear();
     m_entries.append(entry);
-    m_lower.append(entry.toLower());
+    addLower(entry);
     const qsizetype i = m_entries.size() - 1;
     if (passes(i)) {
         const int row = int(m_shown.size());
@@ -65,12 +172,12 @@ void CatalogueModel::append(const QString &entry)
 void CatalogueModel::appendMany(const QStringList &entries)
 {
     // One insert notification for the whole batch: the view relayouts once.
+    m_narrowed.clear();
     const qsizetype first = m_entries.size();
     m_entries.append(entries);
-    m_lower.reserve(m_entries.size());
     std::vector<int> rows;
     for (qsizetype i = first; i < m_entries.size(); ++i) {
-        m_lower.append(m_entries[i].toLower());
+        addLower(m_entries[i]);
         if (passes(i))
             rows.push_back(int(i));
     }
@@ -88,18 +195,44 @@ void CatalogueModel::setFilter(const QString &text)
     // Typing on narrows the key: only the rows shown now can still pass.
     const bool narrowing = !m_key.isEmpty() && key.contains(m_key);
     beginResetModel();
-    m_key = key;
+    // Deleting back to a key typed a moment ago finds its rows kept.
+    std::vector<int> kept;
+    bool known = false;
     if (narrowing) {
-        qsizetype kept = 0;
+        if (key != m_key) {
+            if (m_narrowed.size() >= kNarrowedKept)
+                m_narrowed.erase(m_narrowed.begin());
+            m_narrowed.push_back({m_key, m_shown});
+        }
+    } else {
+        for (auto it = m_narrowed.begin(); it != m_narrowed.end(); ++it) {
+            if (it->first == key) {
+                kept = std::move(it->second);
+                known = true;
+                m_narrowed.erase(it, m_narrowed.end());
+                break;
+            }
+        }
+        if (!known)
+            m_narrowed.clear();
+    }
+    m_key = key;
+    m_keyAscii.clear();
+    bool ascii = true;
+    for (const QChar c : key)
+        ascii = ascii && c.unicode() != 0 && c.unicode() < 0x80;
+    if (ascii)
+        m_keyAscii = key.toLatin1();
+    if (narrowing) {
+        qsizetype count = 0;
         for (int entry : m_shown)
             if (passes(entry))
-                m_shown[kept++] = entry;
-        m_shown.resize(kept);
+                m_shown[count++] = entry;
+        m_shown.resize(count);
+    } else if (known) {
+        m_shown = std::move(kept);
     } else {
-        m_shown.clear();
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            if (passes(i))
-                m_shown.push_back(int(i));
+        showAllPassing();
     }
     endResetModel();
 }

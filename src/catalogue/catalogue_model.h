@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
 #include <QStringList>
+#include <utility>
+#include <functional>
 #include <vector>
 
 namespace zok {
@@ -15,11 +19,21 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // Without the generic checks: the list view asks for every row's index
+    // on each relayout.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex &parent = QModelIndex()) const override
+    {
+        return row >= 0 && column == 0 && row < int(m_shown.size()) && !parent.isValid()
+            ? createIndex(row, column)
+            : QModelIndex();
+    }
     QVariant data(const QModelIndex &index, int role) const override;
 
     // All entries, shown or not, in catalogue order.
     const QStringList &entries() const { return m_entries; }
-    void setEntries(const QStringList &entries);
+    // between, when given, runs between pieces of a long preparation.
+    void setEntries(const QStringList &entries, const std::function<void()> &between = {});
     void append(const QString &entry);
     void appendMany(const QStringList &entries);
 
@@ -32,11 +46,23 @@ public:
 
 private:
     bool passes(qsizetype entry) const;
+    void addLower(const QString &entry);
+    void showAllPassing();
 
     QStringList m_entries;
-    QStringList m_lower;
+    // The lower-case copy the filter searches, compact: ASCII entries (nearly
+    // all) lowered into one byte string, each closed by a NUL; any other
+    // entry has an empty place there and its QString copy in m_wideLower.
+    QByteArray m_lowerAscii;
+    std::vector<qsizetype> m_lowerStart;  // per entry, where it starts in m_lowerAscii
+    QHash<qsizetype, QString> m_wideLower;
     std::vector<int> m_shown;  // entry index per shown row
     QString m_key;
+    // The rows of the shorter keys the current one was typed from, oldest
+    // first; gone when the entries change.
+    static constexpr size_t kNarrowedKept = 16;
+    std::vector<std::pair<QString, std::vector<int>>> m_narrowed;
+    QByteArray m_keyAscii;  // m_key in bytes; empty when m_key is not ASCII
 };
 
 } // namespace zok

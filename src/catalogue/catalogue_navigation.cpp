@@ -1,11 +1,18 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
+#include "config/piecewise_read.h"
 #include "config/textlines.h"
 #include "widgets/desktop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <vector>
 
 namespace zok {
 
@@ -19,11 +26,55 @@ void CataloguePanel::Button19Click()
 {
     // Every match is scrolled to in turn, each by the least movement, so
     // with repeats the last one ends in view exactly as the user expects.
+    // The turns are worked out on numbers and the view scrolls once: as
+    // QListView::scrollTo with EnsureVisible moves a per-pixel view, an
+    // entry wholly in view leaves it, one above puts its top (less the
+    // spacing) at the top, one below brings its bottom up, the bar clamping
+    // each time.
     const QString wanted = m_cat.Edit1->text();
+    QListView *view = m_cat.ItemList;
+    QScrollBar *bar = view->verticalScrollBar();
+    const int start = bar->value();
+    const int height = view->viewport()->height();
+    const int spacing = view->spacing();
+    const int low = bar->minimum();
+    const int high = bar->maximum();
+    std::vector<int> matches;
     const int rows = m_catalogue->rowCount();
     for (int row = 0; row < rows; ++row)
         if (m_catalogue->shownEntry(row) == wanted)
-            m_cat.ItemList->scrollTo(m_catalogue->index(row), QAbstractItemView::EnsureVisible);
+            matches.push_back(row);
+    if (matches.empty())
+        return;
+    // Rows of one height follow each other at one step: asking the view
+    // for the first two and checking the last is enough.
+    const QRect first = view->visualRect(m_catalogue->index(0));
+    const int step = rows > 1 ? view->visualRect(m_catalogue->index(1)).top() - first.top() : 0;
+    const auto predicted = [&](int row) { return first.translated(0, row * step); };
+    const bool evenRows = view->uniformItemSizes() && first.isValid()
+        && predicted(matches.back()) == view->visualRect(m_catalogue->index(matches.back()));
+
+    int value = start;
+    bool any = false;
+    for (int row : matches) {
+        const QRect rect = evenRows ? predicted(row) : view->visualRect(m_catalogue->index(row));
+        if (!rect.isValid())
+            continue;
+        any = true;
+        // Where the entry lies, seen from the value reached so far.
+        const int top = rect.top() + start - value;
+        const int bottom = rect.bottom() + start - value;
+        if (top >= 0 && bottom <= height - 1 && rect.left() >= 0
+            && rect.right() <= view->viewport()->width() - 1)
+            continue;
+        if (top < 0)
+            value += top - spacing;
+        else if (bottom > height - 1)
+            value += qMin(top - spacing, bottom + spacing - height + 1);
+        value = qBound(low, value, high);
+    }
+    if (any && value != start)
+        bar->setValue(value);
 }
 
 void CataloguePanel::LoadFileClick()
@@ -37,10 +88,26 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
 {
     if (chosenFile.isEmpty() || m_catState.importRunning)
         return;
+    // A large file is read in pieces with the window served between them;
+    // meanwhile no import or second load may start.
+    m_catState.importRunning = true;
+    const auto idleAgain = qScopeGuard([this] { m_catState.importRunning = false; });
+    QElapsedTimer sincePump;
+    sincePump.start();
+    const auto pumpIfDue = [&sincePump] {
+        if (sincePump.elapsed() < 8)
+            return;
+        QCoreApplication::processEvents();
+        sincePump.start();
+    };
     LineList file;
-    file.load(chosenFile, CatalogueFileLimit);  // a failed load leaves the catalogue as it was
-    m_catalogue->setEntries(file.lines());
+    // A failed load leaves the catalogue as it was.
+    loadInPieces(file, chosenFile, pumpIfDue);
+    QStringList previous = m_catalogue->entries();
+    m_catalogue->setEntries(file.lines(), pumpIfDue);
     m_catState.encoding = file.encoding();
+    file = LineList();
+    releaseInPieces(previous, pumpIfDue);
 }
 
 void CataloguePanel::ItemListClick()

@@ -23,12 +23,12 @@ public:
     // too short for the line rule.
     void load();
     bool isOn() const { return m_on; }
+    void reload() override { load(); }
     // Rewrites the whole file with the switch as given.
     void write(bool on);
 
 protected:
     QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;
-    void reloadConverted() override { load(); }
 
 private:
     bool m_on = false;

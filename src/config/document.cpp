@@ -3,7 +3,100 @@
 #include "config/backup.h"
 #include "config/errors.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
 namespace zok {
+
+namespace {
+
+QByteArray fingerprintOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// One edit as a pair of functions; steps with the same key merge.
+class EditCommand : public QUndoCommand {
+public:
+    EditCommand(const QString &text, std::function<void()> redo, std::function<void()> undo,
+                QString mergeKey)
+        : QUndoCommand(text), m_redo(std::move(redo)), m_undo(std::move(undo)),
+          m_key(std::move(mergeKey))
+    {
+    }
+    void redo() override { m_redo(); }
+    void undo() override { m_undo(); }
+    int id() const override { return m_key.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = static_cast<const EditCommand *>(other);
+        if (o->m_key != m_key)
+            return false;
+        m_redo = o->m_redo;
+        return true;
+    }
+
+private:
+    std::function<void()> m_redo, m_undo;
+    QString m_key;
+};
+
+} // namespace
+
+Document::Document(QObject *parent) : QObject(parent)
+{
+    connect(&m_undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+void Document::pushEdit(const QString &text, const std::function<void()> &redo,
+                        const std::function<void()> &undo, const QString &mergeKey)
+{
+    m_undo.push(new EditCommand(text, redo, undo, mergeKey));
+}
+
+void Document::forgetHistory()
+{
+    m_undo.clear();
+}
+
+bool Document::changedOnDisk() const
+{
+    QFile file(fullPath(path()));
+    if (!file.exists())
+        return !m_fingerprint.isEmpty();
+    // Read as every read is: never blocking on what is no regular file.
+    try {
+        return fingerprintOf(readFileBytes(path())) != m_fingerprint;
+    } catch (const Error &) {
+        return true;
+    }
+}
+
+void Document::watch()
+{
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Document::fileChangedOnDisk);
+    }
+    // A file replaced by a rename is a new file: watch the path again.
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    const QString file = fullPath(path());
+    if (QFileInfo::exists(file))
+        m_watcher->addPath(file);
+}
+
+void Document::fileChangedOnDisk()
+{
+    watch();
+    if (!changedOnDisk())
+        return;  // the editor's own write, or a change undone
+    m_changedSeen = true;
+    emit changedOnDiskNoticed();
+}
 
 QString Document::fileName() const
 {
@@ -13,15 +106,36 @@ QString Document::fileName() const
 
 LineList Document::readFile()
 {
+    m_fingerprint.clear();
+    m_changedSeen = false;
+    m_diskNotice.clear();
+    const QByteArray bytes = readFileBytes(path());
     LineList lines;
-    lines.load(path());
+    lines.setBytes(bytes);
+    m_fingerprint = fingerprintOf(bytes);
     m_text = lines.lines().join(QLatin1Char('\n'));
+    watch();
     return lines;
 }
 
-void Document::writeFile(const QStringList &lines) const
+void Document::writeFile(const QStringList &lines)
 {
-    LineList(lines).save(path());
+    const QByteArray bytes = LineList(lines).toBytes();
+    const QString file = fullPath(path());
+    if (QFileInfo::exists(file))
+        writeBackup(path(), readFileBytes(path()));
+    // Set first: the watcher must know this change for the editor's own.
+    const QByteArray previous = m_fingerprint;
+    m_fingerprint = fingerprintOf(bytes);
+    try {
+        writeFileBytes(path(), bytes);
+    } catch (...) {
+        m_fingerprint = previous;
+        throw;
+    }
+    m_changedSeen = false;
+    m_diskNotice.clear();
+    watch();
 }
 
 void Document::checkRead(const QStringList &written, const QString &kitArray)
@@ -47,9 +161,8 @@ QStringList Document::convert()
     const QJsonDocument after = parseConfigJson(layout.join(QLatin1Char('\n')), &error);
     const QStringList notes =
         listDifferences(json.object(), after.object(), fileName(), kitArrayKey());
-    writeBackup(path(), bytes);
     writeFile(layout);
-    reloadConverted();
+    reload();
     return notes;
 }
 

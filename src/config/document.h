@@ -3,9 +3,14 @@
 #include "config/fidelity.h"
 #include "config/textlines.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
+#include <functional>
+
+class QFileSystemWatcher;
 
 namespace zok {
 
@@ -15,7 +20,7 @@ namespace zok {
 class Document : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit Document(QObject *parent = nullptr);
 
     // The file, relative to the working directory, as the config paths are
     // written.
@@ -33,6 +38,22 @@ public:
     // is no JSON or holds values the layout cannot hold.
     QStringList convert();
 
+    // Edits not yet written; each user edit is one undo step.
+    QUndoStack &undoStack() { return m_undo; }
+    bool isModified() const { return !m_undo.isClean(); }
+
+    // Whether the file on disk is no longer what this document read or
+    // wrote last: another program changed it.
+    bool changedOnDisk() const;
+    // Set when the watcher saw another program change the file.
+    bool changedOnDiskSeen() const { return m_changedSeen; }
+    // What the tab says about the file on disk, or empty.
+    const QString &diskNotice() const { return m_diskNotice; }
+    void setDiskNotice(const QString &text) { m_diskNotice = text; }
+
+    // Reads the file again, dropping what is held.
+    virtual void reload() = 0;
+
 signals:
     // Every record may have changed (a read, or a write and its reload).
     void reloaded();
@@ -40,11 +61,25 @@ signals:
     void recordChanged(int index);
     // A record added at the end.
     void recordAdded(int index);
+    void modifiedChanged(bool modified);
+    // Another program changed the file while the editor had it open.
+    void changedOnDiskNoticed();
 
 protected:
-    // Reads the file and keeps its text for the check.
+    // Reads the file and keeps its text for the check and its fingerprint.
     LineList readFile();
-    void writeFile(const QStringList &lines) const;
+    // The one write: the previous bytes kept as a backup first (no backup,
+    // no write), then the whole file replaced.
+    void writeFile(const QStringList &lines);
+
+    // One user edit: applied now, undone and redone as one step. Edits
+    // with the same merge key in a row join into one step.
+    void pushEdit(const QString &text, const std::function<void()> &redo,
+                  const std::function<void()> &undo, const QString &mergeKey = QString());
+    // After a read that replaced what the history speaks of.
+    void forgetHistory();
+    // After a write: what is held now is what the file holds.
+    void markWritten() { m_undo.setClean(); }
 
     // Sets the check's result from the text read and what a write of the
     // records read would produce.
@@ -57,11 +92,18 @@ protected:
     // hold is named in refused.
     virtual QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const = 0;
     virtual QString kitArrayKey() const { return QString(); }
-    virtual void reloadConverted() = 0;
 
 private:
+    void watch();
+    void fileChangedOnDisk();
+
     QString m_text;
     Fidelity m_fidelity;
+    QUndoStack m_undo{this};
+    QByteArray m_fingerprint;  // of the bytes read or written last; empty: none
+    bool m_changedSeen = false;
+    QString m_diskNotice;
+    QFileSystemWatcher *m_watcher = nullptr;
 };
 
 } // namespace zok

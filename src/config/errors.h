@@ -33,7 +33,11 @@ public:
 class ListIndexError : public Error {
 public:
     explicit ListIndexError(qsizetype index)
-        : Error(QStringLiteral("List index out of bounds (%1)").arg(index)) {}
+        : Error(QStringLiteral("List index out of bounds (%1)").arg(index)), m_index(index) {}
+    qsizetype index() const noexcept { return m_index; }
+
+private:
+    qsizetype m_index;
 };
 
 class ConversionError : public Error {

@@ -162,10 +162,15 @@ Fidelity compareMeaning(const QString &fileName, const QString &fileText,
                         const QStringList &writtenLines, const QString &kitArray)
 {
     QString error;
+    const QString writtenText = writtenLines.join(QLatin1Char('\n'));
+    // Right after a save the file holds exactly what would be written: one
+    // parse settles it, with no comparison to make.
+    if (fileText == writtenText && !parse(writtenText, nullptr).isNull())
+        return {true, QString()};
     const QJsonDocument file = parseConfigJson(fileText, &error);
     if (file.isNull())
         return {false, fileName + QStringLiteral(" is not valid JSON: ") + error};
-    const QJsonDocument written = parse(writtenLines.join(QLatin1Char('\n')), &error);
+    const QJsonDocument written = parse(writtenText, &error);
     if (written.isNull())
         return {false, QStringLiteral("a save would write ") + fileName
                            + QStringLiteral(" as text that is not valid JSON: ") + error};

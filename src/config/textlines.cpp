@@ -107,6 +107,8 @@ const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+} // namespace
+
 QString decodeCp1252(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -117,6 +119,8 @@ QString decodeCp1252(const QByteArray &bytes)
     }
     return text;
 }
+
+namespace {
 
 QString decodeWith(QStringConverter::Encoding encoding, const QByteArray &bytes, bool *failed)
 {
@@ -155,6 +159,18 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 #endif
 }
 
+QString decodeStrict(const QByteArray &bytes, TextEncoding encoding, bool *failed)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return decodeWith(QStringConverter::Utf16LE, bytes, failed);
+    case TextEncoding::Utf16BE:
+        return decodeWith(QStringConverter::Utf16BE, bytes, failed);
+    default:
+        return decodeWith(QStringConverter::Utf8, bytes, failed);
+    }
+}
+
 QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
     QStringConverter::Encoding target = QStringConverter::Utf8;
@@ -185,17 +201,20 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
+    const char16_t *const data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     qsizetype pos = 0;
     while (pos < n) {
+        // One test per character for everything above CR: the line breaks
+        // are the rare case.
         qsizetype end = pos;
-        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        while (end < n && (data[end] > u'\r' || (data[end] != u'\r' && data[end] != u'\n')))
             ++end;
         lines.append(text.mid(pos, end - pos));
         pos = end;
-        if (pos < n && text[pos] == QLatin1Char('\r'))
+        if (pos < n && data[pos] == u'\r')
             ++pos;
-        if (pos < n && text[pos] == QLatin1Char('\n'))
+        if (pos < n && data[pos] == u'\n')
             ++pos;
     }
     return lines;
@@ -203,11 +222,6 @@ QStringList splitLines(const QString &text)
 
 namespace {
 
-QString tooLargeText(qint64 limit)
-{
-    return QStringLiteral("The file is larger than %1 MB, more than the editor reads")
-        .arg(limit / (1024 * 1024));
-}
 
 #ifdef Q_OS_UNIX
 QString notAFileText(mode_t mode)
@@ -220,10 +234,14 @@ QString notAFileText(mode_t mode)
 
 } // namespace
 
-QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit)
+QString tooLargeText(qint64 limit)
 {
-    const QString path = fullPath(relativePath);
-    QFile file;
+    return QStringLiteral("The file is larger than %1 MB, more than the editor reads")
+        .arg(limit / (1024 * 1024));
+}
+
+void openForReading(QFile &file, const QString &path, qint64 sizeLimit)
+{
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
@@ -254,6 +272,13 @@ QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit)
 #endif
     if (file.size() > sizeLimit)
         throw OpenError(path, tooLargeText(sizeLimit));
+}
+
+QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit)
+{
+    const QString path = fullPath(relativePath);
+    QFile file;
+    openForReading(file, path, sizeLimit);
     // The file may grow while it is read: never take more than the limit.
     QByteArray bytes = file.read(sizeLimit + 1);
     if (file.error() != QFileDevice::NoError)
@@ -488,10 +513,10 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
 
 void LineList::load(const QString &relativePath, qint64 sizeLimit)
 {
-    fromBytes(readFileBytes(relativePath, sizeLimit));
+    setBytes(readFileBytes(relativePath, sizeLimit));
 }
 
-void LineList::fromBytes(const QByteArray &bytes)
+void LineList::setBytes(const QByteArray &bytes)
 {
     qsizetype markLength = 0;
     const TextEncoding encoding = detectEncoding(bytes, &markLength);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class QFile;
+
 namespace zok {
 
 enum class TextEncoding {
@@ -29,12 +31,13 @@ void unpinWorkingDirectory();
 
 // The most a file may hold to be read whole, refused before it is read: a
 // config file (a few KB in practice) and a file the user imports into the
-// catalogue (economy files run to a few MB). Memory goes by lines, not bytes:
-// a file of short lines takes some 20 to 40 times its size as a line list,
+// catalogue (economy files run to a few MB; a million lines is some 36 MB).
+// Memory goes by lines, not bytes: a file of short lines takes some 20 to
+// 40 times its size as a line list,
 // and a smol crate file of one kit per line some 160 times, so these limits
 // also bound what the worst file can make the editor hold.
 constexpr qint64 ConfigFileLimit = 4 * 1024 * 1024;
-constexpr qint64 CatalogueFileLimit = 16 * 1024 * 1024;
+constexpr qint64 CatalogueFileLimit = 64 * 1024 * 1024;
 
 // Byte-level codec behind the line list. Outside Windows the "ANSI code
 // page" reads valid UTF-8 as UTF-8 and anything else as Windows-1252, and
@@ -42,6 +45,11 @@ constexpr qint64 CatalogueFileLimit = 16 * 1024 * 1024;
 TextEncoding detectEncoding(const QByteArray &bytes, qsizetype *markLength);
 QString decodeText(const QByteArray &bytes, TextEncoding encoding);
 QByteArray encodeText(const QString &text, TextEncoding encoding);
+// The pieces of decodeText, for readers that decode a file in parts: the
+// encoding's decoder (UTF-8 for the ANSI code page) telling whether it met
+// an invalid sequence, and the Windows-1252 fallback.
+QString decodeStrict(const QByteArray &bytes, TextEncoding encoding, bool *failed);
+QString decodeCp1252(const QByteArray &bytes);
 QStringList splitLines(const QString &text);
 
 class LineList {
@@ -50,8 +58,8 @@ public:
     explicit LineList(QStringList lines) : m_lines(std::move(lines)) {}
 
     void load(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
-    // What load() makes of a file's bytes.
-    void fromBytes(const QByteArray &bytes);
+    // Decodes bytes as load() decodes a file's.
+    void setBytes(const QByteArray &bytes);
     void save(const QString &relativePath) const;
 
     void add(const QString &text) { m_lines.append(text); }
@@ -75,6 +83,12 @@ private:
 // Anything but a regular file (a folder, a FIFO, a device) is refused before
 // it is opened, so a read never blocks; so is a file over the limit.
 QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
+
+// Opens a file for reading with the same refusals, for readers that take it
+// a piece at a time; raises the open failure.
+void openForReading(QFile &file, const QString &fullPath, qint64 sizeLimit);
+// The cause an open failure shows for a file over the limit.
+QString tooLargeText(qint64 sizeLimit);
 
 // Replaces a file whole through a temporary file beside it, so a failed save
 // leaves the old file untouched; raises the create failure. The new file

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace zok {
@@ -32,6 +33,12 @@ public:
     // with the kits before it, and the half-read one, kept.
     void load()
     {
+        const QList<Kit> before = m_kits;
+        const auto history = qScopeGuard([this, &before] {
+            // The history speaks of these kits; a read that changed them ends it.
+            if (!sameKits(before, m_kits))
+                forgetHistory();
+        });
         m_kits.clear();
         m_captions.clear();
         try {
@@ -49,18 +56,30 @@ public:
         emit reloaded();
     }
 
+    void reload() override { load(); }
+
     // Rewrites the whole file from the kits, marked ones left out if asked.
-    void save(bool leaveOutMarked) const
+    void save(bool leaveOutMarked)
     {
         writeFile(writeKits(m_kits, m_format, leaveOutMarked));
+        markWritten();
     }
 
-    void setField(int index, QString Kit::*field, const QString &value)
+    // One undo step; typing into the same field of the same kit merges.
+    void setField(int index, QString Kit::*field, const QString &value, bool typing = false)
     {
         if (!isKit(index) || m_kits[index].*field == value)
             return;
-        m_kits[index].*field = value;
-        emit recordChanged(index);
+        const QString old = m_kits[index].*field;
+        const auto set = [this, index, field](const QString &v) {
+            if (!isKit(index))
+                return;
+            m_kits[index].*field = v;
+            emit recordChanged(index);
+        };
+        pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
+                 [set, old] { set(old); },
+                 typing ? QStringLiteral("%1/%2").arg(index).arg(fieldIndex(field)) : QString());
     }
 
     // A kit appended in memory only, with its caption.
@@ -107,9 +126,26 @@ protected:
         return writeKits(kits, m_format, false);
     }
     QString kitArrayKey() const override { return m_format.arrayKey; }
-    void reloadConverted() override { load(); }
 
 private:
+    bool sameKits(const QList<Kit> &a, const QList<Kit> &b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            for (const KitField<Kit> &f : m_format.fields)
+                if (a[i].*(f.field) != b[i].*(f.field))
+                    return false;
+        return true;
+    }
+    int fieldIndex(QString Kit::*field) const
+    {
+        for (qsizetype f = 0; f < m_format.fields.size(); ++f)
+            if (m_format.fields[f].field == field)
+                return int(f);
+        return -1;
+    }
+
     QString m_path;
     const KitFormat<Kit> &m_format;
     QList<Kit> m_kits;

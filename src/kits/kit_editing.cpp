@@ -37,6 +37,7 @@ QListWidget *makeKitList(QWidget *tab, const QString &name)
 {
     auto *list = new QListWidget(tab);
     list->setObjectName(name);
+    list->setUniformItemSizes(true);
     list->setGeometry(240, 54, 257, 147);
     return list;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QStringMatcher>
 #include <functional>
 
 // The clothing, weapon and general kit files share one shape: an array of
@@ -38,18 +39,20 @@ template <class Kit>
 void readKits(const LineList &lines, const KitFormat<Kit> &format, QList<Kit> &kits,
               const std::function<void(const QString &)> &addCaption)
 {
-    // Built once: a file of nothing but tier lines makes a kit of every line.
+    // Each field's start marker once per file, not once per kit.
     QStringList starts;
     for (const KitField<Kit> &f : format.fields)
         starts << QLatin1Char('"') + f.key + QStringLiteral("\": \"");
+    const QStringMatcher tier(TierMarker);
     const qsizetype n = lines.count();
     for (qsizetype i = 0; i < n; ++i) {
-        if (!contains(lines.line(i), TierMarker))
+        if (tier.indexIn(lines.line(i)) < 0)
             continue;
         kits.append(Kit{});
-        for (qsizetype k = 0; k < format.fields.size(); ++k) {
-            const KitField<Kit> &f = format.fields[k];
-            kits.last().*(f.field) = ExtractBetween(lines.line(i + f.offset), starts[k], f.endMarker);
+        for (qsizetype f = 0; f < format.fields.size(); ++f) {
+            const KitField<Kit> &field = format.fields[f];
+            kits.last().*(field.field) =
+                ExtractBetween(lines.line(i + field.offset), starts[f], field.endMarker);
         }
         addCaption(kitCaption(kits.last().zok_Tier, kits.size() - 1));
     }
@@ -63,21 +66,32 @@ QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool
         if (!(leaveOutMarked && kits[i].Remove))
             last = i;
 
-    const QString eight(8, QLatin1Char(' '));
-    const QString twelve(12, QLatin1Char(' '));
+    // What comes before each value is the same for every kit: built once,
+    // so each line costs one allocation.
+    const qsizetype fieldCount = format.fields.size();
+    QStringList heads;
+    for (const KitField<Kit> &field : format.fields)
+        heads << QString(12, QLatin1Char(' ')) + QLatin1Char('"') + field.key + QStringLiteral("\": \"");
+    const QString open = QStringLiteral("        {");
+    const QString close = QStringLiteral("        }");
+    const QString closeComma = QStringLiteral("        },");
     QStringList out;
+    out.reserve(2 + kits.size() * (fieldCount + 2) + 2);
     out << QStringLiteral("{") << QLatin1Char('"') + format.arrayKey + QStringLiteral("\": [");
     for (qsizetype i = 0; i < kits.size(); ++i) {
         if (leaveOutMarked && kits[i].Remove)
             continue;
-        out << eight + QLatin1Char('{');
-        for (qsizetype f = 0; f < format.fields.size(); ++f) {
-            const KitField<Kit> &field = format.fields[f];
-            const bool lastField = f == format.fields.size() - 1;
-            out << twelve + QLatin1Char('"') + field.key + QStringLiteral("\": \"")
-                    + kits[i].*(field.field) + (lastField ? QStringLiteral("\"") : QStringLiteral("\","));
+        out << open;
+        for (qsizetype f = 0; f < fieldCount; ++f) {
+            const QString &value = kits[i].*(format.fields[f].field);
+            const bool lastField = f == fieldCount - 1;
+            QString line;
+            line.reserve(heads[f].size() + value.size() + 2);
+            line.append(heads[f]).append(value).append(lastField ? QLatin1String("\"")
+                                                                 : QLatin1String("\","));
+            out << line;
         }
-        out << eight + (i == last ? QStringLiteral("}") : QStringLiteral("},"));
+        out << (i == last ? close : closeComma);
     }
     out << QStringLiteral("   ]") << QStringLiteral("}");
     return out;

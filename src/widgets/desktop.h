@@ -24,6 +24,8 @@ public:
     virtual ~Desktop() = default;
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString chooseOpenFile(QWidget *parent) = 0;
+    // The chosen folder's full path, or an empty string when cancelled.
+    virtual QString chooseDirectory(const QString &caption, const QString &startDir) = 0;
     virtual void showMessage(QWidget *parent, const QString &text) = 0;
     virtual void showError(QWidget *parent, const QString &text) = 0;
     virtual void showStartupError(const QString &text) = 0;

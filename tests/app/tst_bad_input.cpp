@@ -292,8 +292,9 @@ void BadInputTest::failedSaveKeepsTheEditInTheWindow()
     QTest::mouseClick(slot, Qt::LeftButton);
     QCOMPARE(slot->text(), QStringLiteral("Rifle"));
 
-    // The disk takes a few bytes of the save, then is full.
-    testing::setDiskSpace([](const QString &) { return qint64(16); });
+    // The disk takes the backup and a few bytes of the save, then is full.
+    const QString target = fullPath(paths::WeaponKitFile);
+    testing::setDiskSpace([target](const QString &path) { return path == target ? qint64(16) : qint64(-1); });
     const auto noSeam = qScopeGuard([] { testing::setDiskSpace(nullptr); });
     QTest::mouseClick(window->findChild<QPushButton *>("Button16"), Qt::LeftButton);
     QCOMPARE(desktop.errors, QStringList{withFullStop(QStringLiteral("Cannot create file \"%1\". %2")

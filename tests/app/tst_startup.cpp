@@ -152,17 +152,24 @@ void StartupTest::startupFailureShowsApplicationError_data()
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QString>("unopened");  // the file the open failure names, if any
     QTest::addColumn<QString>("message");
-    QTest::newRow("no config root") << "root" << paths::ActivationFile << "";
-    QTest::newRow("activation file of four lines") << "short" << "" << "List index out of bounds (4)";
+    QTest::addColumn<QString>("named");     // the file every start-up error names
+    QTest::addColumn<QString>("after");     // what follows the file's name, if anything
+    QTest::newRow("no config root") << "root" << paths::ActivationFile << "" << paths::ActivationFile
+                                    << "There is no ZOK_Keycards folder in \"@\"";
+    QTest::newRow("activation file of four lines")
+        << "short" << "" << "List index out of bounds (4)" << paths::ActivationFile
+        << ": the file ends before line 5";
     QTest::newRow("weapon file missing, the first kit file read")
-        << "weapons+general+clothing" << paths::WeaponKitFile << "";
+        << "weapons+general+clothing" << paths::WeaponKitFile << "" << paths::WeaponKitFile << "";
     QTest::newRow("general file missing, read second")
-        << "general+clothing" << paths::GeneralKitFile << "";
-    QTest::newRow("clothing file missing") << "clothing" << paths::ClothingKitFile << "";
+        << "general+clothing" << paths::GeneralKitFile << "" << paths::GeneralKitFile << "";
+    QTest::newRow("clothing file missing")
+        << "clothing" << paths::ClothingKitFile << "" << paths::ClothingKitFile << "";
     QTest::newRow("general kit marker too close to the end")
-        << "cutoff" << "" << "List index out of bounds (5)";
+        << "cutoff" << "" << "List index out of bounds (5)" << paths::GeneralKitFile
+        << ": the file ends before line 6";
     QTest::newRow("switched-on activation cannot be rewritten")
-        << "rewrite" << "" << "Cannot create file";
+        << "rewrite" << "" << "Cannot create file" << paths::ActivationFile << "";
 }
 
 void StartupTest::startupFailureShowsApplicationError()
@@ -170,6 +177,8 @@ void StartupTest::startupFailureShowsApplicationError()
     QFETCH(QString, broken);
     QFETCH(QString, unopened);
     QFETCH(QString, message);
+    QFETCH(QString, named);
+    QFETCH(QString, after);
     WorkDir dir;
     if (!unopened.isEmpty())
         message = QStringLiteral("Cannot open file \"%1\". ").arg(fullPath(unopened));
@@ -198,7 +207,11 @@ void StartupTest::startupFailureShowsApplicationError()
     testing::setInterruptSave(nullptr);
     QVERIFY(!form);
     QCOMPARE(desktop.startupErrors.size(), 1);
-    QVERIFY2(desktop.startupErrors[0].startsWith(message), qPrintable(desktop.startupErrors[0]));
+    const QString &shown = desktop.startupErrors[0];
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    const QString quoted = QStringLiteral("\"%1\"").arg(fullPath(named));
+    QVERIFY2(shown.contains(quoted), qPrintable(shown));
+    QVERIFY2(shown.contains(after.replace("@", QDir::currentPath())), qPrintable(shown));
     QVERIFY(desktop.errors.isEmpty());
 }
 
@@ -228,6 +241,8 @@ void StartupTest::failedToggleIsShownAndTheProgramGoesOn()
     auto form = createMainWindow(desktop);
     QVERIFY(form);
     QDir(dir.file("ZOK_Keycards/Loot/Other")).removeRecursively();
+    // The file is gone: the write asks first, and is told to go on.
+    desktop.answers << "Overwrite" << "Overwrite";
     auto *box = form->findChild<QCheckBox *>("zok_UseConfig");
     box->setChecked(true);
     QCOMPARE(desktop.errors.size(), 1);

@@ -2,6 +2,7 @@
 #include "catalogue_window.h"
 #include "config/paths.h"
 #include "config/textlines.h"
+#include "fixtures.h"
 
 #include <QtTest>
 
@@ -59,6 +60,7 @@ void CatalogueImportTest::importsRealFiles()
 {
     QFETCH(QString, file);
     QFETCH(bool, writesListing);
+    REQUIRE_FIXTURE("economy/" + file);
     CatalogueWindow w;
     w.importFile(kFixtures + file);
 
@@ -236,6 +238,7 @@ void CatalogueImportTest::cancelledDialogDoesNothing()
 
 void CatalogueImportTest::noSecondImportOrLoadWhileImporting()
 {
+    REQUIRE_FIXTURE("economy/types.xml");
     CatalogueWindow w;
     w.dir.writeLines("other.txt", {"<type name=\"Other\">"});
     const QString other = w.dir.file("other.txt");

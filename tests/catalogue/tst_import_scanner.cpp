@@ -1,6 +1,7 @@
 #include "catalogue/import_scanner.h"
 #include "config/errors.h"
 #include "config/textlines.h"
+#include "fixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,6 +212,7 @@ void ImportScannerTest::nextLineReadPastTheEnd()
 // them, not against a stored output.
 void ImportScannerTest::realTypesFile()
 {
+    REQUIRE_FIXTURE("economy/types.xml");
     QXmlStreamReader xml(fixtureBytes("types.xml"));
     QStringList names;
     while (!xml.atEnd()) {
@@ -265,6 +267,7 @@ static void expectSpawnable(const QByteArray &xmlText, QStringList &expected, in
 
 void ImportScannerTest::realSpawnableTypesFile()
 {
+    REQUIRE_FIXTURE("economy/cfgspawnabletypes.xml");
     QStringList expected;
     int headings = 0;
     expectSpawnable(fixtureBytes("cfgspawnabletypes.xml"), expected, headings);
@@ -277,6 +280,7 @@ void ImportScannerTest::realSpawnableTypesFile()
 
 void ImportScannerTest::realWeaponAttachmentsFile()
 {
+    REQUIRE_FIXTURE("economy/weapons_attachments.json");
     // The file writes each weapon's keys as name, attachments, bullets,
     // magazines; the attachment list runs on to the object's end, and the
     // last object has no comma after its brace.

@@ -714,6 +714,8 @@ void KitEditorsTest::failedWrite()
     Editor e(t, kits);
     // A missing folder makes the write fail, even for root.
     QVERIFY(QDir(e.folder()).removeRecursively());
+    // The file is gone: each write asks first, and is told to go on.
+    e.desktop.answers << "Overwrite" << "Overwrite" << "Overwrite";
 
     e.clickKit(1);
     e.press(t.remove);
@@ -763,6 +765,7 @@ void KitEditorsTest::failedAdd()
     e.clickKit(0);
     e.tier()->setCurrentIndex(4);
     QVERIFY(QDir(e.folder()).removeRecursively());
+    e.desktop.answers << "Overwrite" << "Overwrite";
 
     e.press(t.add);
     QCOMPARE(e.desktop.errors.size(), 1);

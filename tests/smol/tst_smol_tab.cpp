@@ -240,9 +240,10 @@ void SmolTabTest::colourPickErrors()
     QFETCH(QStringList, captions);
     QFETCH(QStringList, set1);
     Fixture f;
-    writeCrate(yellow(1));
+    SmolCrate yellowWithCount = yellow(1);
+    yellowWithCount.lootSets[1].count = "9";
+    writeCrate(yellowWithCount);
     f.colour()->setCurrentIndex(0);
-    f.get<QSpinBox>("zok_LootSet2Count")->setValue(9);
     if (!file.isEmpty())
         LineList(file).save(paths::smolCrateFile("Green"));
     f.colour()->setCurrentIndex(1);
@@ -282,11 +283,11 @@ void SmolTabTest::kitShownOnSelection()
     QCOMPARE(f.edit("zok_SmolOpticType")->text(), QString("Optic_Gun1"));
     QCOMPARE(f.edit("zok_SmolSuppressor")->text(), QString(""));
     QCOMPARE(f.edit("zok_SmolWrap")->text(), QString("Wrap_Gun1"));
-    // A reload leaves the edits showing the last kit shown.
+    // A read leaves no kit selected, and no edit showing a kit of before.
     writeCrate(yellow(0));
     f.colour()->setCurrentIndex(2);
     f.colour()->setCurrentIndex(0);
-    QCOMPARE(f.edit("zok_TheSmolChosenOne")->text(), QString("Gun1"));
+    QCOMPARE(f.edit("zok_TheSmolChosenOne")->text(), QString(""));
 }
 
 void SmolTabTest::fillByDoubleClickOnly()
@@ -440,7 +441,8 @@ void SmolTabTest::removeOnlyKit()
     QCOMPARE(file[8], QString("    ],"));
     QCOMPARE(f.kits()->count(), 0);
     QVERIFY(f.form->smolTab().kits().isEmpty());
-    QCOMPARE(f.edit("zok_TheSmolChosenOne")->text(), QString("Gun0"));
+    // No kit is left, so no edit shows the removed one.
+    QCOMPARE(f.edit("zok_TheSmolChosenOne")->text(), QString(""));
 }
 
 void SmolTabTest::removeWithoutSelectionWritesNothing()
@@ -606,7 +608,11 @@ void SmolTabTest::colourSwitchDropsChanges()
     f.kits()->setCurrentRow(0);
     f.click("Image25");
     f.click("Button4");
+    // Edits held: the switch asks first; Discard drops them.
+    f.desktop.answers << "Discard";
     f.colour()->setCurrentIndex(1);
+    QCOMPARE(f.desktop.questions.size(), 1);
+    QCOMPARE(f.desktop.questions[0].buttons, (QStringList{"&Save", "&Discard", "Cancel"}));
     QCOMPARE(f.captions(), QStringList{"0"});
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 9);
     f.colour()->setCurrentIndex(0);

@@ -32,6 +32,7 @@ namespace {
 class SilentDesktop : public Desktop {
 public:
     QString chooseOpenFile(QWidget *) override { return QString(); }
+    QString chooseDirectory(const QString &, const QString &) override { return QString(); }
     void showMessage(QWidget *, const QString &text) override { report(text); }
     void showError(QWidget *, const QString &text) override { report(text); }
     void showStartupError(const QString &text) override { report(text); }
@@ -319,5 +320,10 @@ int main(int argc, char *argv[])
     save(clearIcon(), out + QStringLiteral("/icons/clear_cross.png"));
     save(configRootPicture(windowIcon(64)), out + QStringLiteral("/pictures/howto_config_root.png"));
     save(steps, out + QStringLiteral("/pictures/howto_steps.png"));
+    // The launcher's icon, in the sizes desktops look for first.
+    const QString dist = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(ZOK_DIST_DIR);
+    for (int size : {48, 64, 128, 256})
+        save(windowIcon(size), QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png")
+                                   .arg(dist).arg(size).arg(QStringLiteral(ZOK_DESKTOP_ID)));
     return 0;
 }

@@ -75,7 +75,9 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
 
     followDocument(this, m_doc, list, &ClothingTab::refreshKit);
     m_clothing.notice = makeProtectionNotice(this, QStringLiteral("ClothingNotice"));
-    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_clothing.notice, m_doc); });
+    const auto showNotice = [this] { showProtection(m_clothing.notice, m_doc); };
+    connect(&m_doc, &Document::reloaded, this, showNotice);
+    followDiskChanges(this, m_doc, guard, showNotice);
 }
 
 bool ClothingTab::hasSelectedKit() const
@@ -85,8 +87,11 @@ bool ClothingTab::hasSelectedKit() const
 
 void ClothingTab::refreshKit(int index)
 {
-    if (index == selectedKit(m_clothing.ClothingKitList, m_doc))
-        showSlots(m_doc.kits()[index], clothingSlotRows(), m_clothing.slotRows);
+    // An undo or redo may change a kit not shown: show it.
+    if (index != selectedKit(m_clothing.ClothingKitList, m_doc))
+        m_clothing.ClothingKitList->setCurrentRow(index);
+    else
+        ClothingKitListChange();
 }
 
 void ClothingTab::ClothingKitListChange()
@@ -117,6 +122,12 @@ void ClothingTab::AddClothingKitClick()
     for (qsizetype r = 0; r < rows.size(); ++r)
         kit.*(rows[r].field) = m_clothing.slotRows[r].edit->text();
     addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_clothing.ClothingKitList); });
+}
+
+bool ClothingTab::saveHeldEdits()
+{
+    Button14Click();
+    return !m_doc.isModified();
 }
 
 void ClothingTab::Button14Click()

@@ -45,6 +45,9 @@ public:
     ClothingDocument &document() { return m_doc; }
     const QList<TClothingKit> &kits() const { return m_doc.kits(); }
     bool hasSelectedKit() const;
+    // Save answered in the close question: as Save; false when the write
+    // did not happen (a question on the way was cancelled).
+    bool saveHeldEdits();
 
     void LoadClothingKits();
     void SaveClothingKits(bool leaveOutMarked);

@@ -81,7 +81,9 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
     wireSlotRows(this, guard, catalogue, rows, m_general.slotRows, m_doc, list);
     followDocument(this, m_doc, list, &GeneralTab::refreshKit);
     m_general.notice = makeProtectionNotice(this, QStringLiteral("GeneralNotice"));
-    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_general.notice, m_doc); });
+    const auto showNotice = [this] { showProtection(m_general.notice, m_doc); };
+    connect(&m_doc, &Document::reloaded, this, showNotice);
+    followDiskChanges(this, m_doc, guard, showNotice);
 }
 
 bool GeneralTab::hasSelectedKit() const
@@ -91,8 +93,11 @@ bool GeneralTab::hasSelectedKit() const
 
 void GeneralTab::refreshKit(int index)
 {
-    if (index == selectedKit(m_general.GeneralKitList, m_doc))
-        showSlots(m_doc.kits()[index], generalSlotRows(), m_general.slotRows);
+    // An undo or redo may change a kit not shown: show it.
+    if (index != selectedKit(m_general.GeneralKitList, m_doc))
+        m_general.GeneralKitList->setCurrentRow(index);
+    else
+        GeneralKitListChange();
 }
 
 void GeneralTab::GeneralKitListChange()
@@ -147,6 +152,12 @@ void GeneralTab::Button12Click()
     // The new kit ends selected and shown with the category it was written
     // with: a combo put back on the prompt would store no category in it.
     addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_general.GeneralKitList); });
+}
+
+bool GeneralTab::saveHeldEdits()
+{
+    Button13Click();
+    return !m_doc.isModified();
 }
 
 void GeneralTab::Button13Click()

@@ -50,6 +50,9 @@ public:
     GeneralDocument &document() { return m_doc; }
     const QList<TGeneralKit> &kits() const { return m_doc.kits(); }
     bool hasSelectedKit() const;
+    // Save answered in the close question: as Save; false when the write
+    // did not happen (a question on the way was cancelled).
+    bool saveHeldEdits();
 
     void LoadGeneralKits();
     void SaveGeneralKits(bool leaveOutMarked);

@@ -4,6 +4,7 @@
 #include "config/paths.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace zok {
 
@@ -11,6 +12,15 @@ QString SmolDocument::path() const
 {
     return paths::smolCrateFile(m_crate.colour);
 }
+
+namespace {
+bool sameCrate(const SmolCrate &a, const SmolCrate &b)
+{
+    return a.colour == b.colour && a.spawnMainWeapons == b.spawnMainWeapons
+        && a.randomizeWeapons == b.randomizeWeapons && a.weaponCount == b.weaponCount
+        && a.kits == b.kits && a.lootSets == b.lootSets;
+}
+} // namespace
 
 void SmolDocument::normaliseCounts()
 {
@@ -23,6 +33,12 @@ void SmolDocument::load(int colourIndex)
 {
     if (colourIndex < 0 || colourIndex >= SmolCrateColours.size())
         return;
+    const SmolCrate before = m_crate;
+    const auto history = qScopeGuard([this, &before] {
+        // The history speaks of this crate; a read that changed it ends it.
+        if (!sameCrate(before, m_crate))
+            forgetHistory();
+    });
     m_colourIndex = colourIndex;
     m_crate.colour = SmolCrateColours[colourIndex];
     m_crate.kits.clear();
@@ -65,24 +81,36 @@ QString SmolDocument::kitArrayKey() const
     return QStringLiteral("weaponTypes") + m_crate.colour;
 }
 
-void SmolDocument::reloadConverted()
+void SmolDocument::reload()
 {
     load(m_colourIndex);
 }
 
-void SmolDocument::save(bool leaveOutMarked) const
+void SmolDocument::save(bool leaveOutMarked)
 {
     if (m_colourIndex < 0)
         throw Error(SmolColourFirstMessage);
     writeFile(writeSmolCrate(m_crate, leaveOutMarked));
+    markWritten();
 }
 
-void SmolDocument::setKitField(int index, QString TSmolWeaponKit::*field, const QString &value)
+void SmolDocument::setKitField(int index, QString TSmolWeaponKit::*field, const QString &value,
+                               bool typing)
 {
     if (!isKit(index) || m_crate.kits[index].*field == value)
         return;
-    m_crate.kits[index].*field = value;
-    emit recordChanged(index);
+    const QString old = m_crate.kits[index].*field;
+    const auto set = [this, index, field](const QString &v) {
+        if (!isKit(index))
+            return;
+        m_crate.kits[index].*field = v;
+        emit recordChanged(index);
+    };
+    // Only the two spare counts are typed into.
+    const QString key = QStringLiteral("kit %1 %2").arg(index).arg(
+        field == &TSmolWeaponKit::zok_SpareMagCount ? "mag" : "ammo");
+    pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
+             [set, old] { set(old); }, typing ? key : QString());
 }
 
 void SmolDocument::appendKit()
@@ -104,76 +132,85 @@ void SmolDocument::clearRemoveMarks()
         kit.Remove = false;
 }
 
-namespace {
 template <class T>
-bool change(T &target, const T &value)
+void SmolDocument::setSetting(T SmolCrate::*setting, const T &value, const QString &mergeKey)
 {
-    if (target == value)
-        return false;
-    target = value;
-    return true;
-}
-} // namespace
-
-void SmolDocument::setSpawnMainWeapons(bool on)
-{
-    if (change(m_crate.spawnMainWeapons, on))
+    if (m_crate.*setting == value)
+        return;
+    const T old = m_crate.*setting;
+    const auto set = [this, setting](const T &v) {
+        m_crate.*setting = v;
         emit settingsChanged();
+    };
+    pushEdit(QStringLiteral("Crate setting"), [set, value] { set(value); }, [set, old] { set(old); },
+             mergeKey);
 }
 
-void SmolDocument::setRandomizeWeapons(bool on)
+template <class T>
+void SmolDocument::setLootSetting(int set, T SmolLootSet::*setting, const T &value,
+                                  const QString &mergeKey)
 {
-    if (change(m_crate.randomizeWeapons, on))
+    if (lootSet(set).*setting == value)
+        return;
+    const T old = lootSet(set).*setting;
+    const auto apply = [this, set, setting](const T &v) {
+        lootSet(set).*setting = v;
         emit settingsChanged();
+    };
+    pushEdit(QStringLiteral("Loot set %1 setting").arg(set), [apply, value] { apply(value); },
+             [apply, old] { apply(old); }, mergeKey);
 }
 
+void SmolDocument::setSpawnMainWeapons(bool on) { setSetting(&SmolCrate::spawnMainWeapons, on); }
+void SmolDocument::setRandomizeWeapons(bool on) { setSetting(&SmolCrate::randomizeWeapons, on); }
 void SmolDocument::setWeaponCount(int count)
 {
-    if (change(m_crate.weaponCount, QString::number(count)))
-        emit settingsChanged();
+    setSetting(&SmolCrate::weaponCount, QString::number(count), QStringLiteral("weapon count"));
 }
-
-void SmolDocument::setLootSetSpawn(int set, bool on)
-{
-    if (change(lootSet(set).spawn, on))
-        emit settingsChanged();
-}
-
+void SmolDocument::setLootSetSpawn(int set, bool on) { setLootSetting(set, &SmolLootSet::spawn, on); }
 void SmolDocument::setLootSetRandomize(int set, bool on)
 {
-    if (change(lootSet(set).randomize, on))
-        emit settingsChanged();
+    setLootSetting(set, &SmolLootSet::randomize, on);
 }
-
 void SmolDocument::setLootSetCount(int set, int count)
 {
-    if (change(lootSet(set).count, QString::number(count)))
-        emit settingsChanged();
+    setLootSetting(set, &SmolLootSet::count, QString::number(count),
+                   QStringLiteral("loot set %1 count").arg(set));
+}
+
+void SmolDocument::setEntries(int set, const QStringList &entries, const QString &text)
+{
+    const QStringList old = lootSet(set).entries;
+    const auto apply = [this, set](const QStringList &e) {
+        lootSet(set).entries = e;
+        emit lootSetChanged(set);
+    };
+    pushEdit(text, [apply, entries] { apply(entries); }, [apply, old] { apply(old); });
 }
 
 void SmolDocument::insertLootSetEntry(int set, int row, const QString &entry)
 {
-    QStringList &entries = lootSet(set).entries;
+    QStringList entries = lootSet(set).entries;
     entries.insert(qBound(0, row, int(entries.size())), entry);
-    emit lootSetChanged(set);
+    setEntries(set, entries, QStringLiteral("Add to loot set %1").arg(set));
 }
 
 void SmolDocument::removeLootSetEntry(int set, int row)
 {
-    QStringList &entries = lootSet(set).entries;
+    QStringList entries = lootSet(set).entries;
     if (row < 0 || row >= entries.size())
         return;
     entries.removeAt(row);
-    emit lootSetChanged(set);
+    setEntries(set, entries, QStringLiteral("Remove from loot set %1").arg(set));
 }
 
 void SmolDocument::setLootSetEntry(int set, int row, const QString &entry)
 {
-    QStringList &entries = lootSet(set).entries;
+    QStringList entries = lootSet(set).entries;
     if (row < 0 || row >= entries.size() || entries[row] == entry)
         return;
     entries[row] = entry;
-    emit lootSetChanged(set);
+    setEntries(set, entries, QStringLiteral("Fill loot set %1").arg(set));
 }
 
 } // namespace zok

@@ -36,9 +36,12 @@ public:
     // keeping what was read before the failure.
     void load(int colourIndex);
     // Rewrites the whole file; raises when no colour was picked.
-    void save(bool leaveOutMarked) const;
+    void save(bool leaveOutMarked);
+    void reload() override;
 
-    void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value);
+    // Each one undo step; typing into the same field in a row merges.
+    void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value,
+                     bool typing = false);
     void appendKit();  // an empty kit, in memory only
     void markRemoved(int index);
     void clearRemoveMarks();
@@ -60,11 +63,18 @@ signals:
 protected:
     QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;
     QString kitArrayKey() const override;
-    void reloadConverted() override;
+
 
 private:
     SmolLootSet &lootSet(int set) { return m_crate.lootSets[size_t(set - 1)]; }
     void normaliseCounts();
+    // A crate setting as one undo step.
+    template <class T>
+    void setSetting(T SmolCrate::*setting, const T &value, const QString &mergeKey = QString());
+    template <class T>
+    void setLootSetting(int set, T SmolLootSet::*setting, const T &value,
+                        const QString &mergeKey = QString());
+    void setEntries(int set, const QStringList &entries, const QString &text);
 
     SmolCrate m_crate;
     int m_colourIndex = -1;

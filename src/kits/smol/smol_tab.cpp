@@ -132,6 +132,7 @@ void SmolTab::buildControls()
 
     m_smol.SmolWeaponKitList = new QListWidget(tab);
     m_smol.SmolWeaponKitList->setObjectName(QStringLiteral("SmolWeaponKitList"));
+    m_smol.SmolWeaponKitList->setUniformItemSizes(true);
     m_smol.SmolWeaponKitList->setGeometry(240, 120, 257, 81);
 
     const QString roboto = QStringLiteral("Roboto");
@@ -265,6 +266,13 @@ void SmolTab::wireControls()
     const auto showNotice = [this] { showProtection(m_smol.notice, m_doc, &m_activation); };
     connect(&m_doc, &Document::reloaded, this, showNotice);
     connect(&m_activation, &Document::reloaded, this, showNotice);
+    followDiskChanges(this, m_doc, m_guard, showNotice);
+    followDiskChanges(this, m_activation, m_guard, showNotice);
+    // The box follows the activation file when another program changes it.
+    connect(&m_activation, &Document::reloaded, this, [this] {
+        const QSignalBlocker block(m_smol.zok_UseConfig);
+        m_smol.zok_UseConfig->setChecked(m_activation.isOn());
+    });
 }
 
 // ---- activation switch ----
@@ -312,6 +320,13 @@ void SmolTab::LoadSmolRedWeaponKits() { m_doc.load(4); }
 
 void SmolTab::SmolWeaponCrateColorChange()
 {
+    if (m_doc.colourIndex() >= 0 && m_doc.colourIndex() != m_smol.SmolWeaponCrateColor->currentIndex()
+        && !keepOrDropEdits()) {
+        // Cancel: the colour whose edits are held stays.
+        const QSignalBlocker block(m_smol.SmolWeaponCrateColor);
+        m_smol.SmolWeaponCrateColor->setCurrentIndex(m_doc.colourIndex());
+        return;
+    }
     switch (m_smol.SmolWeaponCrateColor->currentIndex()) {
     case 0: LoadSmolYellowWeaponKits(); break;
     case 1: LoadSmolGreenWeaponKits(); break;
@@ -320,6 +335,43 @@ void SmolTab::SmolWeaponCrateColorChange()
     case 4: LoadSmolRedWeaponKits(); break;
     default: break;
     }
+}
+
+bool SmolTab::keepOrDropEdits()
+{
+    if (!m_doc.isModified())
+        return true;
+    Question q;
+    q.title = QStringLiteral("Unsaved edits");
+    q.text = QStringLiteral("The %1 smol crate holds edits not yet saved to %2.\n\nSave writes them "
+                            "first, Discard drops them, Cancel stays on %1.")
+                 .arg(m_doc.crate().colour, m_doc.fileName());
+    q.buttons = {QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("Cancel")};
+    q.defaultButton = 2;
+    q.escapeButton = 2;
+    switch (m_guard.desktop().ask(m_guard.window(), q)) {
+    case 0:
+        return saveHeldEdits();
+    case 1:
+        // Undone first, so a setting the next file lacks keeps the value
+        // saved, never a dropped one.
+        m_doc.undoStack().setIndex(m_doc.undoStack().cleanIndex());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SmolTab::saveHeldEdits()
+{
+    if (m_doc.readInPart()) {
+        m_guard.desktop().showMessage(m_guard.window(), SmolReadInPartMessage);
+        return false;
+    }
+    if (!mayWrite(m_doc, m_guard))
+        return false;
+    m_doc.save(false);
+    return true;
 }
 
 void SmolTab::showSettings()
@@ -337,11 +389,15 @@ void SmolTab::showSettings()
     }
 }
 
-// A load leaves no kit selected and the slot edits as they were.
+// A read leaves no kit selected.
 void SmolTab::showCrate()
 {
     const SmolCrate &crate = m_doc.crate();
     refillList(m_smol.SmolWeaponKitList, crate.captions);
+    // With no kit selected after a read, the edits show none either, so no
+    // value of a dropped or replaced kit stays in view.
+    for (const SlotWidgets &row : m_smol.slotRows)
+        row.edit->clear();
     showSettings();
     for (int s = 0; s < 4; ++s)
         refillList(m_smol.lootSets[s].items, crate.lootSets[s].entries);
@@ -359,8 +415,13 @@ void SmolTab::SmolWeaponKitListChange()
 
 void SmolTab::refreshKit(int index)
 {
-    if (m_ownEdit || index != smolSelectedKit())
+    if (m_ownEdit)
         return;
+    // An undo or redo may change a kit not shown: show it.
+    if (index != smolSelectedKit()) {
+        m_smol.SmolWeaponKitList->setCurrentRow(index);
+        return;
+    }
     const TSmolWeaponKit &kit = m_doc.kits()[index];
     for (int r = 0; r < int(smolSlots().size()); ++r)
         showText(m_smol.slotRows[r].edit, kit.*(smolSlots()[r].row.field));
@@ -485,14 +546,14 @@ void SmolTab::zok_SpareMagCountChangeTracking()
 {
     const QScopedValueRollback<bool> own(m_ownEdit, true);
     m_doc.setKitField(smolSelectedKit(), &TSmolWeaponKit::zok_SpareMagCount,
-                      m_smol.slotRows[kSpareMagRow].edit->text());
+                      m_smol.slotRows[kSpareMagRow].edit->text(), true);
 }
 
 void SmolTab::zok_SpareAmmoCountChangeTracking()
 {
     const QScopedValueRollback<bool> own(m_ownEdit, true);
     m_doc.setKitField(smolSelectedKit(), &TSmolWeaponKit::zok_SpareAmmoCount,
-                      m_smol.slotRows[kSpareAmmoRow].edit->text());
+                      m_smol.slotRows[kSpareAmmoRow].edit->text(), true);
 }
 
 // ---- loot sets ----

@@ -70,6 +70,9 @@ public:
     // The kits of the colour loaded last; list index = kit index.
     const QList<TSmolWeaponKit> &kits() const { return m_doc.kits(); }
     bool hasSelectedKit() const;
+    // Save answered in the close question: writes the held crate as Save
+    // would; false when the user cancelled a question on the way.
+    bool saveHeldEdits();
 
     // Start-up: reads the switch; checking the box rewrites the file, and a
     // failure there raises.
@@ -120,6 +123,9 @@ private:
     void refreshKit(int index);
     void storeSlot(int row, const QString &text);
     void smolStoreAndReload(bool leaveOutMarked);
+    // Before the held crate is replaced: true to go on (saved or dropped),
+    // false to stay.
+    bool keepOrDropEdits();
     bool smolColourChosen();
 
     const Guard &m_guard;

@@ -77,7 +77,9 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
 
     followDocument(this, m_doc, list, &WeaponTab::refreshKit);
     m_weapon.notice = makeProtectionNotice(this, QStringLiteral("WeaponNotice"));
-    connect(&m_doc, &Document::reloaded, this, [this] { showProtection(m_weapon.notice, m_doc); });
+    const auto showNotice = [this] { showProtection(m_weapon.notice, m_doc); };
+    connect(&m_doc, &Document::reloaded, this, showNotice);
+    followDiskChanges(this, m_doc, guard, showNotice);
 }
 
 bool WeaponTab::hasSelectedKit() const
@@ -87,8 +89,11 @@ bool WeaponTab::hasSelectedKit() const
 
 void WeaponTab::refreshKit(int index)
 {
-    if (index == selectedKit(m_weapon.WeaponKitList, m_doc))
-        showSlots(m_doc.kits()[index], weaponSlotRows(), m_weapon.slotRows);
+    // An undo or redo may change a kit not shown: show it.
+    if (index != selectedKit(m_weapon.WeaponKitList, m_doc))
+        m_weapon.WeaponKitList->setCurrentRow(index);
+    else
+        WeaponKitListChange();
 }
 
 void WeaponTab::WeaponKitListChange()
@@ -129,6 +134,12 @@ void WeaponTab::Button15Click()
     kit.zok_Tier = m_weapon.zok_TierWeapon->currentText();
     kit.zok_WeaponCategory = m_weapon.zok_WeaponCategory->currentText();
     addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_weapon.WeaponKitList); });
+}
+
+bool WeaponTab::saveHeldEdits()
+{
+    Button16Click();
+    return !m_doc.isModified();
 }
 
 void WeaponTab::Button16Click()

@@ -47,6 +47,9 @@ public:
     WeaponDocument &document() { return m_doc; }
     const QList<TWeaponKit> &kits() const { return m_doc.kits(); }
     bool hasSelectedKit() const;
+    // Save answered in the close question: as Save; false when the write
+    // did not happen (a question on the way was cancelled).
+    bool saveHeldEdits();
 
     void LoadWeaponKits();
     void SaveWeaponKits(bool leaveOutMarked);
