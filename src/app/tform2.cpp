@@ -191,7 +191,13 @@ void TForm2::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    // The documents go on emitting while the widgets below are torn down,
+    // after this part of the window is gone: their signals must not reach it.
+    for (int tab = 0; tab < 4; ++tab)
+        disconnect(&kitTabDocument(tab), nullptr, this, nullptr);
+}
 
 void TForm2::buildFrame()
 {
