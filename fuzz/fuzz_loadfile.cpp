@@ -1,11 +1,32 @@
-// "LoadFile": any text file into the catalogue, line for line, then a filter
-// keystroke; the listing written from it loads back as the same entries.
+// "LoadFile": any text file into the catalogue, line for line (read in
+// pieces, as the window does), then a filter keystroke; the listing written
+// from it loads back as the same entries.
 #include "catalogue/catalogue_model.h"
+#include "config/piecewise_read.h"
 #include "fuzz_common.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const zok::LineList file = fuzz::linesOf(data, size);
+
+    // The window reads a catalogue file a piece at a time: the same lines
+    // and encoding as the one-piece reader.
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("input.txt"));
+    {
+        QFile out(path);
+        fuzz::check(out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                        && out.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size),
+                    "the input file is written");
+    }
+    zok::LineList pieces;
+    zok::loadInPieces(pieces, path, [] {});
+    fuzz::check(pieces.lines() == file.lines(), "read in pieces, the same lines");
+    fuzz::check(pieces.encoding() == file.encoding(), "read in pieces, the same encoding");
+
     zok::CatalogueModel model;
     model.setEntries(file.lines());
     fuzz::check(model.rowCount() == file.count(), "every line is an entry");
