@@ -19,11 +19,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,6 +82,7 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     setFixedSize(kContentSize);
     buildFrame();
     buildInfoPages();
+    orderTabStops();
     followModified();
     addShortcuts();
     // A wheel turned over a combo on the way down the page must not change
@@ -258,6 +262,41 @@ void TForm2::buildFrame()
     m_frame.TabControl1->setCurrentIndex(2);
     // Set last: the scroll area lays out what it is given.
     m_frame.FormScroll->setWidget(content);
+}
+
+void TForm2::orderTabStops()
+{
+    // Each page top-left to bottom-right; the kit panel before the
+    // catalogue beside it. Stops on hidden pages are passed over.
+    QList<QWidget *> stops{m_frame.Z->tabBar()};
+    stops << tabStopsByPlace(m_frame.TabItem2);
+    stops << m_frame.TabControl1->tabBar();
+    for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
+        stops << tabStopsByPlace(tab);
+    const CatalogueControls &cat = m_panel->controls();
+    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+          << cat.ItemList;
+    chainTabOrder(stops);
+    m_tabStops = stops;
+}
+
+bool TForm2::focusNextPrevChild(bool next)
+{
+    // Qt's own round also meets the tab controls, which hand their focus to
+    // their strips: after the catalogue it would go to the kit tabs' strip
+    // before the window's own. This round goes by the list alone.
+    const qsizetype at = m_tabStops.indexOf(focusWidget());
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabStops.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *w = m_tabStops[(at + (next ? step : count - step)) % count];
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -77,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QString missingKitWarning() const override;
@@ -101,6 +102,7 @@ private:
     GeneralTab *m_general = nullptr;
     SmolTab *m_smol = nullptr;
     bool m_shownOnce = false;
+    QList<QWidget *> m_tabStops;  // in the order Tab goes round
 };
 
 // Builds the window and runs start-up; on failure shows the start-up error

@@ -87,6 +87,7 @@ void CataloguePanel::wireCataloguePanel()
     m_guard.wire(this, m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
     m_guard.wire(this, m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
     m_guard.wire(this, m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
+    m_guard.wire(this, m_cat.Edit1, &QLineEdit::returnPressed, [this] { Button19Click(); });
     m_guard.wire(this, m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
     m_guard.wire(this, list, &CatalogueView::areaClicked, [this] { ItemListClick(); });
     m_guard.wire(this, list->selectionModel(), &QItemSelectionModel::selectionChanged,

@@ -74,6 +74,7 @@ void showSlots(const Kit &kit, const QList<SlotRow<Kit>> &rows, const QList<Slot
 // A click and a double click on each slot edit copy the chosen catalogue
 // entry into it and into the selected kit; its clear icon empties both.
 // Without a kit there is nothing to fill, so the entry is not even looked at.
+// From the keyboard: Enter or Space on the edit fills it, Delete clears it.
 template <class Kit>
 void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
                   const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets,
@@ -92,13 +93,16 @@ void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
             if (selected >= 0 && catalogue.takeCatalogueEntry(&entry))
                 store(selected, entry);
         };
-        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
-        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
-        guard.wire(context, w.clear, &ClickableLabel::clicked, [store, &doc, list] {
+        const auto clear = [store, &doc, list] {
             const int selected = selectedKit(list, doc);
             if (selected >= 0)
                 store(selected, QString());
-        });
+        };
+        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
+        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
+        guard.wire(context, w.edit, &ClickableEdit::activated, fill);
+        guard.wire(context, w.clear, &ClickableLabel::clicked, clear);
+        guard.wire(context, w.edit, &ClickableEdit::clearRequested, clear);
     }
 }
 

@@ -26,6 +26,9 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
         row.clear->setObjectName(clearIconName);
         row.clear->setGeometry(448, editAt.y() + 8, 14, 14);
         row.clear->setCursor(Qt::PointingHandCursor);
+        // Reached with Tab, acting on Enter and Space; a click leaves the
+        // focus where it was.
+        row.clear->setFocusPolicy(Qt::TabFocus);
         row.clear->setPixmap(QPixmap(ClearIconPath));
     }
     return row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,12 @@ void refillList(QListWidget *list, const QStringList &texts);
 // appended texts are added; anything else rebuilds it without raising a
 // selection change.
 void syncList(QListWidget *list, const QStringList &texts);
+
+// The controls inside area that Tab reaches, in reading order: top to
+// bottom, and left to right where two start at the same height.
+QList<QWidget *> tabStopsByPlace(QWidget *area);
+// Tab goes through the widgets in the order given (Shift+Tab back).
+void chainTabOrder(const QList<QWidget *> &widgets);
 
 // A tab control with 26-high tabs whose pages put children at their stated
 // coordinates (no pane frame).

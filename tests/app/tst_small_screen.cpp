@@ -66,6 +66,8 @@ private slots:
     void scrollingBringsEdgeRowsIntoView_data();
     void scrollingBringsEdgeRowsIntoView();
     void windowGrowsNoLargerThanItsContent();
+    void tabBringsTheFocusedControlIntoView_data();
+    void tabBringsTheFocusedControlIntoView();
 
 private:
     QSize room() const
@@ -191,6 +193,39 @@ void SmallScreenTest::windowGrowsNoLargerThanItsContent()
         QCOMPARE(viewport.width(), ContentSize.width());
         QVERIFY(!m_scroll->horizontalScrollBar()->isVisible());
     }
+}
+
+void SmallScreenTest::tabBringsTheFocusedControlIntoView_data()
+{
+    QTest::addColumn<int>("kitTab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("zok_NVG") << 0 << "zok_NVG" << false;
+    QTest::newRow("loot set Remove") << 3 << "Button5" << false;
+    QTest::newRow("AddTypes") << 2 << "AddTypes" << false;
+    QTest::newRow("ItemList, with Shift+Tab") << 1 << "ItemList" << true;
+}
+
+void SmallScreenTest::tabBringsTheFocusedControlIntoView()
+{
+    QFETCH(int, kitTab);
+    QFETCH(QString, control);
+    QFETCH(bool, backwards);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->frame().TabControl1->setCurrentIndex(kitTab);
+    auto *target = m_form->findChild<QWidget *>(control);
+    QVERIFY(target);
+    m_form->findChild<QWidget *>("Z")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCoreApplication::processEvents();
+    // All of it, or for a control larger than the view, as much as fits.
+    const QRect view = m_scroll->viewport()->rect();
+    const QRect shown = inView(m_scroll, target);
+    QCOMPARE((view & shown).size(), shown.size().boundedTo(view.size()));
 }
 
 // The screen has to exist before the application does.

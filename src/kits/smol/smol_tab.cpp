@@ -187,12 +187,16 @@ void SmolTab::buildControls()
             else
                 m_guard.wire(this, w.edit, &QLineEdit::textEdited, [this] { zok_SpareAmmoCountChangeTracking(); });
         } else {
+            // A single click does nothing here; Enter (and Space where
+            // nothing can be typed) does what the double click does.
             m_guard.wire(this, w.edit, &ClickableEdit::doubleClicked, [this, r] { smolSlotDblClick(r); });
+            m_guard.wire(this, w.edit, &ClickableEdit::activated, [this, r] { smolSlotDblClick(r); });
         }
         if (w.clear) {
             if (!clearIcon.isNull())
                 w.clear->setPixmap(clearIcon.scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_guard.wire(this, w.clear, &ClickableLabel::clicked, [this, r] { smolSlotClearClick(r); });
+            m_guard.wire(this, w.edit, &ClickableEdit::clearRequested, [this, r] { smolSlotClearClick(r); });
         }
     }
 
@@ -223,6 +227,7 @@ void SmolTab::buildControls()
         m_guard.wire(this, c.add, &QPushButton::clicked, [this, set] { lootSetAddClick(set); });
         m_guard.wire(this, c.remove, &QPushButton::clicked, [this, set] { lootSetRemoveClick(set); });
         m_guard.wire(this, c.items, &QListWidget::itemClicked, [this, set] { lootSetItemClick(set); });
+        m_guard.wire(this, new EnterKey(c.items), &EnterKey::pressed, [this, set] { lootSetItemClick(set); });
     }
     m_smol.SpawnLootSetTab->setCurrentIndex(0);
 }
