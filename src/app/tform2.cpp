@@ -11,6 +11,7 @@
 #include "kits/smol/smol_tab.h"
 #include "kits/protection.h"
 #include "kits/weapons/weapon_tab.h"
+#include "widgets/clickable_accessible.h"
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
 
@@ -74,6 +75,7 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
 {
     initResources();
     registerBundledFonts();
+    registerClickableAccessibility();
     setObjectName(QStringLiteral("Form2"));
     // The config root in use, and Qt's mark while any file holds edits.
     setWindowTitle(QStringLiteral("ZOK Keycards Loot-Kit Editor - %1[*]")

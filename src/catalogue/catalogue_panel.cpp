@@ -5,6 +5,7 @@
 #include "config/item_names.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
+#include "widgets/ui_helpers.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -78,6 +79,15 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     m_cat.Edit1 = new QLineEdit(page);
     m_cat.Edit1->setObjectName(QStringLiteral("Edit1"));
     m_cat.Edit1->setGeometry(QRect(QPoint(664, 54), kEditSize));
+
+    nameAfterLabel(list, m_cat.Label524);
+    m_cat.SearchBox2->setAccessibleName(QStringLiteral("Filter"));
+    m_cat.Edit1->setAccessibleName(QStringLiteral("Item to go to"));
+    m_cat.Button19->setToolTip(
+        QStringLiteral("Scroll the item list to the entry named in the box beside (Enter in the box does the same)"));
+    m_cat.LoadFile->setToolTip(QStringLiteral("Replace the item list with the lines of a text file"));
+    m_cat.AddTypes->setToolTip(QStringLiteral(
+        "Import item names from a types, spawnable-types or weapons attachment file"));
 
 }
 

@@ -40,6 +40,11 @@ QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, Q
 QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoint at);
 // The kit list of a tab: 257 x 147 at (240, 54).
 QListWidget *makeKitList(QWidget *tab, const QString &name);
+// Tooltips of Add (what the new kit holds), Save and Remove.
+void describeKitButtons(QPushButton *add, const QString &addTip, QPushButton *save,
+                        QPushButton *remove);
+inline const QString SlotKeysHint =
+    QStringLiteral("Enter or Space fills it with the selected catalogue entry, Delete clears it");
 
 // Exact, case-sensitive match; a text that matches no item shows no item,
 // so the combo never shows the word of a kit shown before. Setting another
@@ -103,6 +108,7 @@ void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
         guard.wire(context, w.edit, &ClickableEdit::activated, fill);
         guard.wire(context, w.clear, &ClickableLabel::clicked, clear);
         guard.wire(context, w.edit, &ClickableEdit::clearRequested, clear);
+        w.edit->setAccessibleDescription(SlotKeysHint);
     }
 }
 

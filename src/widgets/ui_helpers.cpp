@@ -46,6 +46,20 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     return label;
 }
 
+QString nameOfLabel(const QString &labelText)
+{
+    QString name = labelText.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+void nameAfterLabel(QWidget *control, QLabel *label)
+{
+    control->setAccessibleName(nameOfLabel(label->text()));
+    label->setBuddy(control);
+}
+
 int selectedListRow(const QListWidget *list)
 {
     const QListWidgetItem *current = list->currentItem();

@@ -24,6 +24,11 @@ QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                   const QString &family = QString(), int pixelSize = 0);
 
+// What a screen reader calls the control beside a label: the label's text
+// without its closing colon ("zok_Helm :" names the slot "zok_Helm").
+QString nameOfLabel(const QString &labelText);
+void nameAfterLabel(QWidget *control, QLabel *label);
+
 // The row a list shows as selected, or -1. Qt can leave a row current that
 // no longer looks selected (a click below the entries, Ctrl+click, keyboard
 // focus); editing or removing that kit would act on what the user cannot see.
