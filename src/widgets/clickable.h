@@ -6,8 +6,6 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace zok {
 
@@ -99,10 +97,10 @@ protected:
         QLabel::paintEvent(event);
         if (!hasFocus())
             return;
+        // The style's focus frame is dark grey, lost on the black pages.
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
 
