@@ -11,6 +11,7 @@
 #include "kits/smol/smol_tab.h"
 #include "kits/protection.h"
 #include "kits/weapons/weapon_tab.h"
+#include "widgets/clickable_accessible.h"
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
 
@@ -19,16 +20,27 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace zok {
 
 namespace {
 const QColor kFrameRed(0xBB, 0x24, 0x24);
 const QColor kPageGreen(0x37, 0xF1, 0x37);
+const QSize kContentSize(1073, 862);
+// Below this a window is of no use; a smaller screen gets its whole area.
+const QSize kSmallestWindow(480, 360);
 
 // Runs one start-up step so that its error names the file it was reading,
 // and for a file too short the line that is missing.
@@ -63,14 +75,16 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
 {
     initResources();
     registerBundledFonts();
+    registerClickableAccessibility();
     setObjectName(QStringLiteral("Form2"));
     // The config root in use, and Qt's mark while any file holds edits.
     setWindowTitle(QStringLiteral("ZOK Keycards Loot-Kit Editor - %1[*]")
                        .arg(QDir::toNativeSeparators(fullPath(paths::ConfigRoot))));
     setWindowIcon(QIcon(QStringLiteral(":/icons/window_icon.png")));
-    setFixedSize(1073, 862);
+    setFixedSize(kContentSize);
     buildFrame();
     buildInfoPages();
+    orderTabStops();
     followModified();
     addShortcuts();
     // A wheel turned over a combo on the way down the page must not change
@@ -201,9 +215,22 @@ TForm2::~TForm2()
 
 void TForm2::buildFrame()
 {
-    m_frame.Rectangle10 = makeRectangle(this, QStringLiteral("Rectangle10"), kFrameRed,
+    m_frame.FormScroll = new QScrollArea(this);
+    m_frame.FormScroll->setObjectName(QStringLiteral("FormScroll"));
+    m_frame.FormScroll->setFrameShape(QFrame::NoFrame);
+    m_frame.FormScroll->setFocusPolicy(Qt::NoFocus);
+    m_frame.FormScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame.FormScroll);
+    QWidget *content = new QWidget;
+    content->setObjectName(QStringLiteral("FormContent"));
+    content->setFixedSize(kContentSize);
+    m_frame.FormContent = content;
+
+    m_frame.Rectangle10 = makeRectangle(content, QStringLiteral("Rectangle10"), kFrameRed,
                                         QRect(0, 0, 1073, 862), false);
-    m_frame.Z = makeTabControl(this, QStringLiteral("Z"), QRect(0, 0, 1073, 862));
+    m_frame.Z = makeTabControl(content, QStringLiteral("Z"), QRect(0, 0, 1073, 862));
 
     m_frame.TabItem2 = addTabPage(m_frame.Z, QStringLiteral("TabItem2"), QStringLiteral("Info"));
     makeRectangle(m_frame.TabItem2, QStringLiteral("Rectangle1"), kPageGreen,
@@ -241,6 +268,107 @@ void TForm2::buildFrame()
     m_frame.Z->setCurrentIndex(1);
     m_frame.TabControl2->setCurrentIndex(0);
     m_frame.TabControl1->setCurrentIndex(2);
+    // Set last: the scroll area lays out what it is given.
+    m_frame.FormScroll->setWidget(content);
+}
+
+void TForm2::orderTabStops()
+{
+    // Each page top-left to bottom-right; the kit panel before the
+    // catalogue beside it. Stops on hidden pages are passed over.
+    QList<QWidget *> stops{m_frame.Z->tabBar()};
+    stops << tabStopsByPlace(m_frame.TabItem2);
+    stops << m_frame.TabControl1->tabBar();
+    for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
+        stops << tabStopsByPlace(tab);
+    const CatalogueControls &cat = m_panel->controls();
+    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+          << cat.ItemList;
+    chainTabOrder(stops);
+    m_tabStops = stops;
+}
+
+bool TForm2::focusNextPrevChild(bool next)
+{
+    // Qt's own round also meets the tab controls, which hand their focus to
+    // their strips: after the catalogue it would go to the kit tabs' strip
+    // before the window's own. This round goes by the list alone.
+    const qsizetype at = m_tabStops.indexOf(focusWidget());
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabStops.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *w = m_tabStops[(at + (next ? step : count - step)) % count];
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    fitToScreen();
+    followScreen();
+    // The window manager's frame is known only once the window is up.
+    QTimer::singleShot(0, this, &TForm2::fitToScreen);
+}
+
+void TForm2::followScreen()
+{
+    QWindow *handle = windowHandle();
+    if (!handle)
+        return;
+    const auto watch = [this](QScreen *shown) {
+        if (shown)
+            connect(shown, &QScreen::availableGeometryChanged, this, &TForm2::fitToScreen,
+                    Qt::UniqueConnection);
+    };
+    watch(handle->screen());
+    connect(handle, &QWindow::screenChanged, this, [this, watch](QScreen *shown) {
+        watch(shown);
+        fitToScreen();
+    });
+}
+
+void TForm2::fitToScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QRect area = shown->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize content = m_frame.FormContent->size();
+    if (room.width() >= content.width() && room.height() >= content.height()) {
+        setFixedSize(content);
+        return;
+    }
+    // Room for a scroll bar beside or below the content, so that one bar
+    // does not bring the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_frame.FormScroll);
+    bool down = content.height() > room.height();
+    const bool across = content.width() + (down ? bar : 0) > room.width();
+    down = down || content.height() + bar > room.height();
+    // No larger than the screen either: a bar that went away there would
+    // leave a strip beside the content.
+    const QSize largest =
+        QSize(content.width() + (down ? bar : 0), content.height() + (across ? bar : 0)).boundedTo(room);
+    const bool wasFixed = minimumSize() == maximumSize();
+    setMinimumSize(kSmallestWindow.boundedTo(room));
+    setMaximumSize(largest);
+    // A size the user chose stays where it fits.
+    resize(wasFixed ? largest : size().boundedTo(largest));
+    const QRect outer(pos(), size().grownBy(frame));
+    const QPoint inside(qBound(area.left(), outer.left(), area.right() + 1 - outer.width()),
+                        qBound(area.top(), outer.top(), area.bottom() + 1 - outer.height()));
+    if (inside != outer.topLeft())
+        move(inside);
 }
 
 CatalogueModel &TForm2::catalogue() const

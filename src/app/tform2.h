@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class QScrollArea;
 class QTabWidget;
 
 namespace zok {
@@ -20,6 +21,10 @@ class SmolTab;
 class WeaponTab;
 
 struct FrameControls {
+    // The window shows FormContent, 1073 x 862, through FormScroll, which
+    // scrolls only on a screen too small for it.
+    QScrollArea *FormScroll = nullptr;
+    QWidget *FormContent = nullptr;
     QWidget *Rectangle10 = nullptr;
     QTabWidget *Z = nullptr;
     QWidget *TabItem2 = nullptr;   // "Info"
@@ -70,7 +75,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QString missingKitWarning() const override;
@@ -78,6 +85,11 @@ private:
     void addShortcuts();
     class Document &kitTabDocument(int tab) const;
     void buildFrame();
+    // The whole window on the screen it is on: at full size where it fits,
+    // else as large as the screen allows, scrolling its content.
+    void fitToScreen();
+    void followScreen();
+    void orderTabStops();
     void buildInfoPages();
 
     Desktop &m_desktop;
@@ -89,6 +101,8 @@ private:
     WeaponTab *m_weapon = nullptr;
     GeneralTab *m_general = nullptr;
     SmolTab *m_smol = nullptr;
+    bool m_shownOnce = false;
+    QList<QWidget *> m_tabStops;  // in the order Tab goes round
 };
 
 // Builds the window and runs start-up; on failure shows the start-up error

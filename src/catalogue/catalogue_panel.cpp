@@ -5,6 +5,7 @@
 #include "config/item_names.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
+#include "widgets/ui_helpers.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -79,6 +80,15 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     m_cat.Edit1->setObjectName(QStringLiteral("Edit1"));
     m_cat.Edit1->setGeometry(QRect(QPoint(664, 54), kEditSize));
 
+    nameAfterLabel(list, m_cat.Label524);
+    m_cat.SearchBox2->setAccessibleName(QStringLiteral("Filter"));
+    m_cat.Edit1->setAccessibleName(QStringLiteral("Item to go to"));
+    m_cat.Button19->setToolTip(
+        QStringLiteral("Scroll the item list to the entry named in the box beside (Enter in the box does the same)"));
+    m_cat.LoadFile->setToolTip(QStringLiteral("Replace the item list with the lines of a text file"));
+    m_cat.AddTypes->setToolTip(QStringLiteral(
+        "Import item names from a types, spawnable-types or weapons attachment file"));
+
 }
 
 void CataloguePanel::wireCataloguePanel()
@@ -87,6 +97,7 @@ void CataloguePanel::wireCataloguePanel()
     m_guard.wire(this, m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
     m_guard.wire(this, m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
     m_guard.wire(this, m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
+    m_guard.wire(this, m_cat.Edit1, &QLineEdit::returnPressed, [this] { Button19Click(); });
     m_guard.wire(this, m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
     m_guard.wire(this, list, &CatalogueView::areaClicked, [this] { ItemListClick(); });
     m_guard.wire(this, list->selectionModel(), &QItemSelectionModel::selectionChanged,

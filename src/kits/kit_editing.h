@@ -40,6 +40,11 @@ QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, Q
 QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoint at);
 // The kit list of a tab: 257 x 147 at (240, 54).
 QListWidget *makeKitList(QWidget *tab, const QString &name);
+// Tooltips of Add (what the new kit holds), Save and Remove.
+void describeKitButtons(QPushButton *add, const QString &addTip, QPushButton *save,
+                        QPushButton *remove);
+inline const QString SlotKeysHint =
+    QStringLiteral("Enter or Space fills it with the selected catalogue entry, Delete clears it");
 
 // Exact, case-sensitive match; a text that matches no item shows no item,
 // so the combo never shows the word of a kit shown before. Setting another
@@ -74,6 +79,7 @@ void showSlots(const Kit &kit, const QList<SlotRow<Kit>> &rows, const QList<Slot
 // A click and a double click on each slot edit copy the chosen catalogue
 // entry into it and into the selected kit; its clear icon empties both.
 // Without a kit there is nothing to fill, so the entry is not even looked at.
+// From the keyboard: Enter or Space on the edit fills it, Delete clears it.
 template <class Kit>
 void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
                   const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets,
@@ -92,13 +98,17 @@ void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
             if (selected >= 0 && catalogue.takeCatalogueEntry(&entry))
                 store(selected, entry);
         };
-        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
-        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
-        guard.wire(context, w.clear, &ClickableLabel::clicked, [store, &doc, list] {
+        const auto clear = [store, &doc, list] {
             const int selected = selectedKit(list, doc);
             if (selected >= 0)
                 store(selected, QString());
-        });
+        };
+        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
+        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
+        guard.wire(context, w.edit, &ClickableEdit::activated, fill);
+        guard.wire(context, w.clear, &ClickableLabel::clicked, clear);
+        guard.wire(context, w.edit, &ClickableEdit::clearRequested, clear);
+        w.edit->setAccessibleDescription(SlotKeysHint);
     }
 }
 

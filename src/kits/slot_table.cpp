@@ -21,11 +21,19 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
     const int labelWidth = row.label->sizeHint().width();
     row.label->setGeometry(editAt.x() - 8 - labelWidth, editAt.y(), labelWidth, 22);
 
+    nameAfterLabel(row.edit, row.label);
+
     if (!clearIconName.isEmpty()) {
         row.clear = new ClickableLabel(tab);
         row.clear->setObjectName(clearIconName);
         row.clear->setGeometry(448, editAt.y() + 8, 14, 14);
         row.clear->setCursor(Qt::PointingHandCursor);
+        // Reached with Tab, acting on Enter and Space; a click leaves the
+        // focus where it was.
+        row.clear->setFocusPolicy(Qt::TabFocus);
+        const QString slot = nameOfLabel(labelText);
+        row.clear->setAccessibleName(QStringLiteral("Clear ") + slot);
+        row.clear->setToolTip(QStringLiteral("Clear %1 (Delete in the slot does the same)").arg(slot));
         row.clear->setPixmap(QPixmap(ClearIconPath));
     }
     return row;

@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zok {
 
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
@@ -42,6 +44,20 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->move(at);
     label->adjustSize();
     return label;
+}
+
+QString nameOfLabel(const QString &labelText)
+{
+    QString name = labelText.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+void nameAfterLabel(QWidget *control, QLabel *label)
+{
+    control->setAccessibleName(nameOfLabel(label->text()));
+    label->setBuddy(control);
 }
 
 int selectedListRow(const QListWidget *list)
@@ -100,6 +116,32 @@ QWidget *addTabPage(QTabWidget *tabs, const QString &name, const QString &text)
     page->setObjectName(name);
     tabs->addTab(page, text);
     return page;
+}
+
+QList<QWidget *> tabStopsByPlace(QWidget *area)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        // A control's parts (a spin box's edit, a tab control's pages) are
+        // reached through the control; popups are windows of their own.
+        if (w->isWindow() || w->window() != area->window() || w->focusProxy()
+            || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        stops << w;
+    }
+    const auto place = [area](const QWidget *w) { return w->mapTo(area, QPoint(0, 0)); };
+    std::stable_sort(stops.begin(), stops.end(), [&place](const QWidget *a, const QWidget *b) {
+        const QPoint pa = place(a);
+        const QPoint pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return stops;
+}
+
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 } // namespace zok

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,11 @@ QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                   const QString &family = QString(), int pixelSize = 0);
 
+// What a screen reader calls the control beside a label: the label's text
+// without its closing colon ("zok_Helm :" names the slot "zok_Helm").
+QString nameOfLabel(const QString &labelText);
+void nameAfterLabel(QWidget *control, QLabel *label);
+
 // The row a list shows as selected, or -1. Qt can leave a row current that
 // no longer looks selected (a click below the entries, Ctrl+click, keyboard
 // focus); editing or removing that kit would act on what the user cannot see.
@@ -40,6 +46,12 @@ void refillList(QListWidget *list, const QStringList &texts);
 // appended texts are added; anything else rebuilds it without raising a
 // selection change.
 void syncList(QListWidget *list, const QStringList &texts);
+
+// The controls inside area that Tab reaches, in reading order: top to
+// bottom, and left to right where two start at the same height.
+QList<QWidget *> tabStopsByPlace(QWidget *area);
+// Tab goes through the widgets in the order given (Shift+Tab back).
+void chainTabOrder(const QList<QWidget *> &widgets);
 
 // A tab control with 26-high tabs whose pages put children at their stated
 // coordinates (no pane frame).

@@ -281,7 +281,8 @@ QImage stepsPicture()
     }
 
     const QSize size(896, 418);
-    const QImage shot = window->grab().toImage();
+    // The content at full size, whatever room the screen leaves the window.
+    const QImage shot = frame.FormContent->grab().toImage();
     QRect crop(QPoint(0, 0), size);
     crop.moveCenter(all.center());
     crop.moveLeft(qBound(0, crop.left(), shot.width() - size.width()));

@@ -45,6 +45,7 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
 
     QListWidget *list = makeKitList(this, QStringLiteral("ClothingKitList"));
     m_clothing.ClothingKitList = list;
+    nameAfterLabel(list, m_clothing.ClothingKitListHeading);
     guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { ClothingKitListChange(); });
 
     m_clothing.AddClothingKit =
@@ -52,6 +53,9 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
     m_clothing.Button14 = makeKitButton(this, QStringLiteral("Button14"), QStringLiteral("Save"), 328);
     m_clothing.RemoveClothingKit =
         makeKitButton(this, QStringLiteral("RemoveClothingKit"), QStringLiteral("Remove"), 416);
+    describeKitButtons(m_clothing.AddClothingKit,
+                       QStringLiteral("Add a kit with the tier and slots shown, and write the file"),
+                       m_clothing.Button14, m_clothing.RemoveClothingKit);
     guard.wire(this, m_clothing.AddClothingKit, &QPushButton::clicked, [this] { AddClothingKitClick(); });
     guard.wire(this, m_clothing.Button14, &QPushButton::clicked, [this] { Button14Click(); });
     guard.wire(this, m_clothing.RemoveClothingKit, &QPushButton::clicked,
@@ -68,6 +72,7 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
     // Where the other kit tabs put their tier label.
     m_clothing.zok_TierLabel = makeFieldLabel(this, QStringLiteral("zok_TierLabel"),
                                               QStringLiteral("zok_Tier :"), QPoint(144, 270));
+    nameAfterLabel(m_clothing.zok_Tier, m_clothing.zok_TierLabel);
 
     const auto &rows = clothingSlotRows();
     m_clothing.slotRows = makeSlotRows(this, rows, QPoint(240, 310));

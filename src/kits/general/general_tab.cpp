@@ -41,12 +41,17 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
 
     QListWidget *list = makeKitList(this, QStringLiteral("GeneralKitList"));
     m_general.GeneralKitList = list;
+    nameAfterLabel(list, m_general.Label531);
     guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { GeneralKitListChange(); });
 
     m_general.Button12 = makeKitButton(this, QStringLiteral("Button12"), QStringLiteral("Add"), 240);
     m_general.Button13 = makeKitButton(this, QStringLiteral("Button13"), QStringLiteral("Save"), 328);
     m_general.Button18 =
         makeKitButton(this, QStringLiteral("Button18"), QStringLiteral("Remove"), 416);
+    describeKitButtons(m_general.Button12,
+                       QStringLiteral("Add a kit with the tier, category and type shown, and write "
+                                      "the file"),
+                       m_general.Button13, m_general.Button18);
     guard.wire(this, m_general.Button12, &QPushButton::clicked, [this] { Button12Click(); });
     guard.wire(this, m_general.Button13, &QPushButton::clicked, [this] { Button13Click(); });
     guard.wire(this, m_general.Button18, &QPushButton::clicked, [this] { Button18Click(); });
@@ -61,6 +66,7 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
                [this] { zok_TierGeneralChange(); });
     m_general.Label557 = makeFieldLabel(this, QStringLiteral("Label557"),
                                         QStringLiteral("zok_Tier :"), QPoint(144, 270));
+    nameAfterLabel(m_general.zok_TierGeneral, m_general.Label557);
 
     m_general.zok_Category =
         makeKitCombo(this, QStringLiteral("zok_Category"), GeneralCategories, 310, -1);
@@ -68,6 +74,7 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
                [this] { zok_CategoryChange(); });
     m_general.Label556 = makeFieldLabel(this, QStringLiteral("Label556"),
                                         QStringLiteral("zok_Category :"), QPoint(104, 310));
+    nameAfterLabel(m_general.zok_Category, m_general.Label556);
 
     const auto &rows = generalSlotRows();
     m_general.slotRows = makeSlotRows(this, rows, QPoint(240, 350));

@@ -20,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace zok {
@@ -149,16 +150,24 @@ void SmolTab::buildControls()
     m_smol.SmolWeaponCrateColor->setCurrentIndex(-1);
     m_smol.SmolWeaponCrateColor->setGeometry(240, 30, 100, 22);
     m_smol.SmolWeaponCrateColor->raise();
+    nameAfterLabel(m_smol.SmolWeaponCrateColor, m_smol.Label1);
+    m_smol.SmolWeaponKitList->setAccessibleName(QStringLiteral("Smol Weapon Kit List"));
 
     m_smol.zok_SpawnMainWeapons = makeBisqueCheckBox(tab, QStringLiteral("zok_SpawnMainWeapons"),
                                                      QRect(240, 54, 177, 19));
     m_smol.zok_RandomizeWeapons = makeBisqueCheckBox(tab, QStringLiteral("zok_RandomizeWeapons"),
                                                      QRect(240, 70, 169, 19));
     m_smol.zok_WeaponCount = makeNumberBox(tab, QStringLiteral("zok_WeaponCount"), QRect(240, 94, 25, 22));
+    // The one box without a label: its key names it.
+    m_smol.zok_WeaponCount->setAccessibleName(QStringLiteral("zok_WeaponCount"));
 
     m_smol.Button1 = makeButton(tab, QStringLiteral("Button1"), QStringLiteral("Add"), QPoint(240, 206));
     m_smol.Button2 = makeButton(tab, QStringLiteral("Button2"), QStringLiteral("Save"), QPoint(328, 206));
     m_smol.Button3 = makeButton(tab, QStringLiteral("Button3"), QStringLiteral("Remove"), QPoint(416, 206));
+    m_smol.Button1->setToolTip(QStringLiteral("Add an empty kit and write the crate colour's file"));
+    m_smol.Button2->setToolTip(
+        QStringLiteral("Write the kits, settings and loot sets to the crate colour's file (Ctrl+S)"));
+    m_smol.Button3->setToolTip(QStringLiteral("Remove the selected kit and write the crate colour's file"));
 
     m_smol.Label2 = makeLabel(tab, QStringLiteral("Label2"), QStringLiteral("Selected Kit Contents"),
                               QPoint(240, 238), roboto, 14);
@@ -187,12 +196,19 @@ void SmolTab::buildControls()
             else
                 m_guard.wire(this, w.edit, &QLineEdit::textEdited, [this] { zok_SpareAmmoCountChangeTracking(); });
         } else {
+            // A single click does nothing here; Enter (and Space where
+            // nothing can be typed) does what the double click does.
             m_guard.wire(this, w.edit, &ClickableEdit::doubleClicked, [this, r] { smolSlotDblClick(r); });
+            m_guard.wire(this, w.edit, &ClickableEdit::activated, [this, r] { smolSlotDblClick(r); });
+            w.edit->setAccessibleDescription(slot.typing == SlotTyping::ReadOnly
+                                                 ? SlotKeysHint
+                                                 : QStringLiteral("Enter fills it with the selected catalogue entry"));
         }
         if (w.clear) {
             if (!clearIcon.isNull())
                 w.clear->setPixmap(clearIcon.scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_guard.wire(this, w.clear, &ClickableLabel::clicked, [this, r] { smolSlotClearClick(r); });
+            m_guard.wire(this, w.edit, &ClickableEdit::clearRequested, [this, r] { smolSlotClearClick(r); });
         }
     }
 
@@ -206,6 +222,9 @@ void SmolTab::buildControls()
         c.items = new QListWidget(c.page);
         c.items->setObjectName(QStringLiteral("zok_SpawnLootSet") + n + QStringLiteral("Items"));
         c.items->setGeometry(8, 6, 200, 187);
+        c.items->setAccessibleName(QString::fromLatin1(names.text) + QStringLiteral(" entries"));
+        c.items->setAccessibleDescription(
+            QStringLiteral("A click or Enter on an entry puts the selected catalogue entry in its place"));
         c.spawn = makeBisqueCheckBox(c.page, QStringLiteral("zok_SpawnLootSet") + n, QRect(216, 30, 153, 19));
         c.randomize = makeBisqueCheckBox(c.page, QStringLiteral("zok_RandomizeLootSet") + n,
                                          QRect(216, 54, 168, 19));
@@ -217,14 +236,19 @@ void SmolTab::buildControls()
         c.countLabel->setGeometry(216, 78, 121, 17);
         c.count = makeNumberBox(c.page, QStringLiteral("zok_LootSet") + n + QStringLiteral("Count"),
                                 QRect(336, 78, 25, 22));
+        nameAfterLabel(c.count, c.countLabel);
         c.add = makeButton(c.page, QString::fromLatin1(names.add), QStringLiteral("Add"), QPoint(8, 198));
         c.remove = makeButton(c.page, QString::fromLatin1(names.remove), QStringLiteral("Remove"), QPoint(128, 198));
+        c.add->setToolTip(QStringLiteral("Insert a PlaceHolder entry at the top of %1").arg(QLatin1String(names.text)));
+        c.remove->setToolTip(QStringLiteral("Remove the selected entry from %1").arg(QLatin1String(names.text)));
         const int set = s + 1;
         m_guard.wire(this, c.add, &QPushButton::clicked, [this, set] { lootSetAddClick(set); });
         m_guard.wire(this, c.remove, &QPushButton::clicked, [this, set] { lootSetRemoveClick(set); });
         m_guard.wire(this, c.items, &QListWidget::itemClicked, [this, set] { lootSetItemClick(set); });
+        m_guard.wire(this, new EnterKey(c.items), &EnterKey::pressed, [this, set] { lootSetItemClick(set); });
     }
     m_smol.SpawnLootSetTab->setCurrentIndex(0);
+    m_smol.SpawnLootSetTab->tabBar()->setAccessibleName(QStringLiteral("Loot sets"));
 }
 
 void SmolTab::wireControls()

@@ -43,12 +43,17 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
 
     QListWidget *list = makeKitList(this, QStringLiteral("WeaponKitList"));
     m_weapon.WeaponKitList = list;
+    nameAfterLabel(list, m_weapon.Label528);
     guard.wire(this, list, &QListWidget::itemSelectionChanged, [this] { WeaponKitListChange(); });
 
     m_weapon.Button15 = makeKitButton(this, QStringLiteral("Button15"), QStringLiteral("Add"), 240);
     m_weapon.Button16 = makeKitButton(this, QStringLiteral("Button16"), QStringLiteral("Save"), 328);
     m_weapon.Button17 =
         makeKitButton(this, QStringLiteral("Button17"), QStringLiteral("Remove"), 416);
+    describeKitButtons(m_weapon.Button15,
+                       QStringLiteral("Add a kit with the tier and category shown and empty slots, "
+                                      "and write the file"),
+                       m_weapon.Button16, m_weapon.Button17);
     guard.wire(this, m_weapon.Button15, &QPushButton::clicked, [this] { Button15Click(); });
     guard.wire(this, m_weapon.Button16, &QPushButton::clicked, [this] { Button16Click(); });
     guard.wire(this, m_weapon.Button17, &QPushButton::clicked, [this] { Button17Click(); });
@@ -63,6 +68,7 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
                [this] { zok_TierWeaponChange(); });
     m_weapon.Label547 = makeFieldLabel(this, QStringLiteral("Label547"),
                                        QStringLiteral("zok_Tier :"), QPoint(144, 270));
+    nameAfterLabel(m_weapon.zok_TierWeapon, m_weapon.Label547);
 
     m_weapon.zok_WeaponCategory =
         makeKitCombo(this, QStringLiteral("zok_WeaponCategory"), WeaponCategories, 310, -1);
@@ -70,6 +76,7 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
                [this] { zok_WeaponCategoryChange(); });
     m_weapon.Label546 = makeFieldLabel(this, QStringLiteral("Label546"),
                                        QStringLiteral("zok_WeaponCategory :"), QPoint(40, 310));
+    nameAfterLabel(m_weapon.zok_WeaponCategory, m_weapon.Label546);
 
     const auto &rows = weaponSlotRows();
     m_weapon.slotRows = makeSlotRows(this, rows, QPoint(240, 350));
