@@ -261,6 +261,8 @@ QImage stepsPicture()
     // The slot takes the selected entry the way a click gives it.
     if (auto *helm = window->findChild<QWidget *>(QStringLiteral("zok_Helm")))
         QMetaObject::invokeMethod(helm, "clicked");
+    // The steps end with the kit as saved, so the tab carries no modified mark.
+    window->clothingTab().document().undoStack().setClean();
     QCoreApplication::processEvents();
 
     QWidget *tab = frame.TabItem4;
