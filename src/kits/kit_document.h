@@ -65,8 +65,8 @@ public:
         markWritten();
     }
 
-    // One undo step; typing into the same field of the same kit merges.
-    void setField(int index, QString Kit::*field, const QString &value, bool typing = false)
+    // One undo step.
+    void setField(int index, QString Kit::*field, const QString &value)
     {
         if (!isKit(index) || m_kits[index].*field == value)
             return;
@@ -78,8 +78,7 @@ public:
             emit recordChanged(index);
         };
         pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
-                 [set, old] { set(old); },
-                 typing ? QStringLiteral("%1/%2").arg(index).arg(fieldIndex(field)) : QString());
+                 [set, old] { set(old); });
     }
 
     // A kit appended in memory only, with its caption.
@@ -137,13 +136,6 @@ private:
                 if (a[i].*(f.field) != b[i].*(f.field))
                     return false;
         return true;
-    }
-    int fieldIndex(QString Kit::*field) const
-    {
-        for (qsizetype f = 0; f < m_format.fields.size(); ++f)
-            if (m_format.fields[f].field == field)
-                return int(f);
-        return -1;
     }
 
     QString m_path;
