@@ -12,6 +12,7 @@
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
 #include "kits/weapons/weapon_tab.h"
+#include "example_window.h"
 #include "workdir.h"
 
 #include <QCheckBox>
@@ -42,35 +43,9 @@ const char *const TabNames[] = {"ClothingKits", "WeaponKits", "GeneralKits", "Sm
 const char *const Lists[] = {"ClothingKitList", "WeaponKitList", "GeneralKitList", "SmolWeaponKitList"};
 const char *const SaveButtons[] = {"Button14", "Button16", "Button13", "Button2"};
 
-struct Editor {
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<TForm2> form;
+struct Editor : ExampleWindow {
+    using ExampleWindow::ExampleWindow;
 
-    explicit Editor(int tab)
-    {
-        dir.copyExampleConfigRoot();
-        form = createMainWindow(desktop);
-        if (!form)
-            qFatal("start-up failed");
-        form->frame().TabControl1->setCurrentIndex(tab);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qFatal("window not active");
-        if (tab == 3)
-            find<QComboBox>("SmolWeaponCrateColor")->setCurrentIndex(0);
-        form->catalogue().setEntries({"NewItem_A", "NewItem_B"});
-    }
-    template <class W>
-    W *find(const QString &name) const
-    {
-        W *w = form->findChild<W *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    int tab() const { return form->frame().TabControl1->currentIndex(); }
     QString tabText() const { return form->frame().TabControl1->tabText(tab()); }
     QListWidget *list() const { return find<QListWidget>(Lists[tab()]); }
     void selectKit(int row) const

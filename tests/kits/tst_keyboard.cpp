@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_model.h"
 #include "config/paths.h"
 #include "fake_desktop.h"
+#include "example_window.h"
 #include "workdir.h"
 
 #include <QComboBox>
@@ -37,35 +38,9 @@ QString stopName(const QWidget *w)
     return w->objectName();
 }
 
-struct Editor {
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<TForm2> form;
+struct Editor : ExampleWindow {
+    using ExampleWindow::ExampleWindow;
 
-    explicit Editor(int tab)
-    {
-        dir.copyExampleConfigRoot();
-        form = createMainWindow(desktop);
-        if (!form)
-            qFatal("start-up failed");
-        form->frame().TabControl1->setCurrentIndex(tab);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qFatal("window not active");
-        if (tab == 3)
-            find<QComboBox>("SmolWeaponCrateColor")->setCurrentIndex(0);
-        form->catalogue().setEntries({"NewItem_A", "NewItem_B"});
-    }
-    template <class W>
-    W *find(const QString &name) const
-    {
-        W *w = form->findChild<W *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    int tab() const { return form->frame().TabControl1->currentIndex(); }
     bool marked() const { return form->frame().TabControl1->tabText(tab()).endsWith(" *"); }
     void selectKit(int row) const { find<QListWidget>(Lists[tab()])->setCurrentRow(row); }
     void chooseEntry(int row) const
