@@ -43,7 +43,10 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "Configuring ${build#"$root"/}/"
   # shellcheck disable=SC2086
-  quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ZOK_CMAKE_ARGS:-}
+  launcher=()
+  # A compiler cache, where the machine has one, makes rebuilds of other clones quick.
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" ${ZOK_CMAKE_ARGS:-}
 fi
 
 targets=()
