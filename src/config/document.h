@@ -62,7 +62,8 @@ signals:
     // A record added at the end.
     void recordAdded(int index);
     void modifiedChanged(bool modified);
-    // Another program changed the file while the editor had it open.
+    // Another program changed the file while the editor had it open, or
+    // put it back as it was read (changedOnDiskSeen() tells which).
     void changedOnDiskNoticed();
 
 protected:
