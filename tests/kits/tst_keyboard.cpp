@@ -43,12 +43,6 @@ struct Editor : ExampleWindow {
 
     bool marked() const { return form->frame().TabControl1->tabText(tab()).endsWith(" *"); }
     void selectKit(int row) const { find<QListWidget>(Lists[tab()])->setCurrentRow(row); }
-    void chooseEntry(int row) const
-    {
-        QListView *items = find<QListView>("ItemList");
-        items->selectionModel()->setCurrentIndex(items->model()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect);
-    }
     // Keys go where the keyboard focus is, as they do for the user.
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) const
     {
