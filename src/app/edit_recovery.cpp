@@ -3,10 +3,7 @@
 #include "app/tform2.h"
 #include "config/errors.h"
 #include "config/paths.h"
-#include "kits/clothing/clothing_tab.h"
-#include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
-#include "kits/weapons/weapon_tab.h"
 #include "widgets/desktop.h"
 
 #include <QComboBox>
@@ -39,8 +36,10 @@ EditRecovery::EditRecovery(TForm2 &window, Desktop &desktop)
 
 QList<Document *> EditRecovery::documents() const
 {
-    return {&m_window.clothingTab().document(), &m_window.weaponTab().document(),
-            &m_window.generalTab().document(), &m_window.smolTab().document()};
+    QList<Document *> docs;
+    for (const FrameKitTab &tab : m_window.kitTabs())
+        docs << tab.document;
+    return docs;
 }
 
 void EditRecovery::follow(Document &doc)

@@ -41,9 +41,9 @@ int main(int argc, char *argv[])
 
     if (kind == "general") {
         window->frame().TabControl1->setCurrentIndex(2);
-        const zok::GeneralTabControls &c = window->generalTab().controls();
-        c.GeneralKitList->setCurrentRow(0);
-        c.zok_TierGeneral->setCurrentIndex(c.zok_TierGeneral->findText(QStringLiteral("red")));
+        window->findChild<QListWidget *>(QStringLiteral("GeneralKitList"))->setCurrentRow(0);
+        auto *tier = window->findChild<QComboBox *>(QStringLiteral("zok_TierGeneral"));
+        tier->setCurrentIndex(tier->findText(QStringLiteral("red")));
     } else if (kind == "smol") {
         window->frame().TabControl1->setCurrentIndex(3);
         const zok::SmolTabControls &c = window->smolTab().controls();

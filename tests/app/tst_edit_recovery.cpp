@@ -180,7 +180,7 @@ private slots:
             QVERIFY(q.text.contains(QDir::toNativeSeparators(left[0].storedAt)));
             // A clean close keeps it too; so do edits of the same file.
             form->findChild<QListWidget *>("GeneralKitList")->setCurrentRow(1);
-            form->generalTab().controls().zok_TierGeneral->setCurrentIndex(4);
+            form->findChild<QComboBox *>("zok_TierGeneral")->setCurrentIndex(4);
             form->findChild<EditRecovery *>()->keepNow();
             QCOMPARE(store.all().size(), 2);
             desktop.answers << "Discard";
@@ -211,7 +211,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(desktop.questions.size(), 0);  // nothing to offer
         form->findChild<QListWidget *>("GeneralKitList")->setCurrentRow(0);
-        form->generalTab().controls().zok_TierGeneral->setCurrentIndex(4);
+        form->findChild<QComboBox *>("zok_TierGeneral")->setCurrentIndex(4);
         QTRY_VERIFY_WITH_TIMEOUT(store.all().size() == 1, 20000);
         desktop.answers << "Cancel";
         QVERIFY(!form->close());
