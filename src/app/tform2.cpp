@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 
+#include "app/edit_recovery.h"
 #include "app/fonts.h"
 #include "app/resources.h"
 #include "catalogue/catalogue_panel.h"
@@ -197,14 +198,19 @@ bool TForm2::keepOrDropAllEdits()
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
-    if (keepOrDropAllEdits())
+    if (keepOrDropAllEdits()) {
         event->accept();
-    else
+        emit closeAccepted();
+    } else {
         event->ignore();
+    }
 }
 
 TForm2::~TForm2()
 {
+    // What the recovery keeps outlives the window: the documents dropping
+    // their edits while they are torn down must not remove it.
+    delete findChild<EditRecovery *>(QString(), Qt::FindDirectChildrenOnly);
     // The documents go on emitting while the widgets below are torn down,
     // after this part of the window is gone: their signals must not reach it.
     for (const FrameKitTab &tab : m_kitTabs)
@@ -456,12 +462,15 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
-    // Once the window is up: protected files do not stop the editor.
+    // Once the window is up: protected files do not stop the editor, and
+    // edits a kill interrupted are offered back (one box after the other).
     const QString report = window->protectedFilesReport();
-    if (!report.isEmpty())
-        QTimer::singleShot(0, window.get(), [&desktop, w = window.get(), report] {
+    auto *recovery = new EditRecovery(*window, desktop);
+    QTimer::singleShot(0, recovery, [&desktop, w = window.get(), report, recovery] {
+        if (!report.isEmpty())
             desktop.showMessage(w, report);
-        });
+        recovery->offerRecovered();
+    });
     return window;
 }
 

@@ -96,6 +96,10 @@ public:
     // The document of the kit tab shown, for undo, redo and Ctrl+S.
     int currentKitTab() const;
 
+signals:
+    // The window closed holding no edits: saved, dropped, or none made.
+    void closeAccepted();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -167,6 +167,11 @@ void Document::checkRead(const QStringList &written, const QString &kitArray)
     m_fidelity = compareMeaning(fileName(), m_text, written, kitArray);
 }
 
+void Document::takeAsEdit(const QStringList &)
+{
+    throw Error(fileName() + QStringLiteral(" holds no edits to take"));
+}
+
 QStringList Document::convert()
 {
     const QByteArray bytes = readFileBytes(path());
