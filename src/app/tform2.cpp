@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -282,7 +283,7 @@ void TForm2::orderTabStops()
     for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
         stops << tabStopsByPlace(tab);
     const CatalogueControls &cat = m_panel->controls();
-    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+    stops << cat.Button19 << cat.Edit1 << cat.Economy << cat.EconomyForget << cat.LoadFile << cat.AddTypes << cat.SearchBox2
           << cat.ItemList;
     chainTabOrder(stops);
     m_tabStops = stops;
@@ -410,7 +411,7 @@ QString TForm2::protectedFilesReport() const
         + lines.join(QStringLiteral("\n"));
 }
 
-std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
+std::unique_ptr<TForm2> createMainWindow(Desktop &desktop, const QString &missionDir)
 {
     auto window = std::make_unique<TForm2>(desktop);
     try {
@@ -425,6 +426,10 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    if (missionDir.isEmpty())
+        window->cataloguePanel().openRememberedEconomy();
+    else
+        window->cataloguePanel().readEconomy(missionDir, true);
     // Once the window is up: protected files do not stop the editor.
     const QString report = window->protectedFilesReport();
     if (!report.isEmpty())

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
+#include <QIcon>
 
 namespace zok {
 
@@ -55,6 +57,26 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     m_cat.AddTypes->setObjectName(QStringLiteral("AddTypes"));
     m_cat.AddTypes->setGeometry(QRect(QPoint(389, 0), kButtonSize));
 
+    // The economy's controls take the header's free left part: the button
+    // and the forget cross on the buttons' line, the source below them.
+    m_cat.Economy = new QPushButton(QStringLiteral("Economy\u2026"), m_cat.ListBoxHeader2);
+    m_cat.Economy->setObjectName(QStringLiteral("Economy"));
+    m_cat.Economy->setGeometry(QRect(QPoint(4, 0), kButtonSize));
+    m_cat.EconomyForget = new QToolButton(m_cat.ListBoxHeader2);
+    m_cat.EconomyForget->setObjectName(QStringLiteral("EconomyForget"));
+    m_cat.EconomyForget->setIcon(QIcon(QStringLiteral(":/icons/clear.png")));
+    m_cat.EconomyForget->setGeometry(88, 0, 22, 22);
+    m_cat.EconomyForget->setAutoRaise(true);
+    m_cat.EconomyForget->setToolTip(QStringLiteral("Forget the mission folder of this config"));
+    m_cat.EconomyForget->setAccessibleName(QStringLiteral("Forget the mission folder"));
+    m_cat.EconomyForget->hide();
+    m_cat.EconomyLabel = new QLabel(m_cat.ListBoxHeader2);
+    m_cat.EconomyLabel->setObjectName(QStringLiteral("EconomyLabel"));
+    m_cat.EconomyLabel->setGeometry(4, 23, 190, 16);
+    QFont small = m_cat.EconomyLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_cat.EconomyLabel->setFont(small);
+
     m_cat.SearchBox2 = new QLineEdit(list);
     m_cat.SearchBox2->setObjectName(QStringLiteral("SearchBox2"));
     m_cat.SearchBox2->setPlaceholderText(QStringLiteral("Filter"));
@@ -97,6 +119,8 @@ void CataloguePanel::wireCataloguePanel()
     m_guard.wire(this, m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
     m_guard.wire(this, m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
     m_guard.wire(this, m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
+    m_guard.wire(this, m_cat.Economy, &QPushButton::clicked, [this] { EconomyClick(); });
+    m_guard.wire(this, m_cat.EconomyForget, &QToolButton::clicked, [this] { EconomyForgetClick(); });
     m_guard.wire(this, m_cat.Edit1, &QLineEdit::returnPressed, [this] { Button19Click(); });
     m_guard.wire(this, m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
     m_guard.wire(this, list, &CatalogueView::areaClicked, [this] { ItemListClick(); });
