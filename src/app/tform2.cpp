@@ -283,7 +283,7 @@ void TForm2::orderTabStops()
     for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
         stops << tabStopsByPlace(tab);
     const CatalogueControls &cat = m_panel->controls();
-    stops << cat.Button19 << cat.Edit1 << cat.Economy << cat.EconomyForget << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.EconomyForget << cat.Economy << cat.SearchBox2
           << cat.ItemList;
     chainTabOrder(stops);
     m_tabStops = stops;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
@@ -203,9 +204,6 @@ void CataloguePanel::openRememberedEconomy()
 
 void CataloguePanel::showMission()
 {
-    m_cat.Economy->setToolTip(QStringLiteral(
-        "Take the item list from a server's mission folder (cfgeconomycore.xml and every types "
-        "file it registers); remembered for this config"));
     const bool has = !m_mission.missionDir.isEmpty();
     m_cat.EconomyForget->setVisible(has || !rememberedMission(configRoot()).isEmpty());
     if (!has) {
@@ -214,11 +212,15 @@ void CataloguePanel::showMission()
         m_cat.Label524->setToolTip(QString());
         return;
     }
-    const QString folder = QFileInfo(m_mission.missionDir).fileName();
     const QLocale locale;
-    m_cat.EconomyLabel->setText(QStringLiteral("%1: %2 names, %3 files")
-                                    .arg(folder, locale.toString(m_mission.names.size()),
-                                         locale.toString(m_mission.filesRead.size())));
+    const QString counts = QStringLiteral(": %1 names, %2 files")
+                               .arg(locale.toString(m_mission.names.size()),
+                                    locale.toString(m_mission.filesRead.size()));
+    // The counts always show; a long folder name gives way in its middle.
+    const QFontMetrics metrics(m_cat.EconomyLabel->font());
+    const QString folder = metrics.elidedText(QFileInfo(m_mission.missionDir).fileName(), Qt::ElideMiddle,
+                                              m_cat.EconomyLabel->width() - metrics.horizontalAdvance(counts));
+    m_cat.EconomyLabel->setText(folder + counts);
     const QString tip = QStringLiteral("Economy of \"%1\", read %2.\n%3")
                             .arg(QDir::toNativeSeparators(m_mission.missionDir),
                                  locale.toString(m_mission.readAt.toLocalTime(), QLocale::ShortFormat),
