@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -314,7 +315,7 @@ void TForm2::orderTabStops()
     for (const FrameKitTab &tab : m_kitTabs)
         stops << tabStopsByPlace(tab.page);
     const CatalogueControls &cat = m_panel->controls();
-    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.EconomyForget << cat.Economy << cat.SearchBox2
           << cat.ItemList;
     chainTabOrder(stops);
     m_tabStops = stops;
@@ -447,7 +448,7 @@ QString TForm2::protectedFilesReport() const
         + lines.join(QStringLiteral("\n"));
 }
 
-std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
+std::unique_ptr<TForm2> createMainWindow(Desktop &desktop, const QString &missionDir)
 {
     auto window = std::make_unique<TForm2>(desktop);
     try {
@@ -462,6 +463,10 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    if (missionDir.isEmpty())
+        window->cataloguePanel().openRememberedEconomy();
+    else
+        window->cataloguePanel().readEconomy(missionDir, true);
     // Once the window is up: protected files do not stop the editor, and
     // edits a kill interrupted are offered back (one box after the other).
     const QString report = window->protectedFilesReport();

@@ -160,7 +160,7 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
         without << "Button19";
     QVERIFY2(without.isEmpty(), qPrintable(without.join(", ")));
     QCOMPARE(icons, 12 + 9 + 1 + 9);
-    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 3);
+    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 4);  // the catalogue: LoadFile, AddTypes, Economy…, GoTo Item
 }
 
 void AccessibleNamesTest::clearIconsArePressableButtons()

@@ -302,7 +302,7 @@ void KeyboardTest::tabFollowsEachKitTab_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("stops");
-    const QStringList catalogue{"Button19", "Edit1", "LoadFile", "AddTypes", "SearchBox2", "ItemList"};
+    const QStringList catalogue{"Button19", "Edit1", "LoadFile", "AddTypes", "Economy", "SearchBox2", "ItemList"};
     QStringList clothing{"ClothingKitList", "AddClothingKit", "Button14", "RemoveClothingKit", "zok_Tier"};
     for (int r = 0; r < 12; ++r) {
         static const char *const names[] = {"zok_Helm", "zok_Shirt", "zok_Vest", "zok_Pants",

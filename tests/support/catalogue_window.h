@@ -15,6 +15,13 @@
 #include <QtTest>
 #include <memory>
 
+// Imports, loads and economy reads run on a worker: waits until the
+// catalogue shows their end.
+inline bool waitForCatalogue(zok::TForm2 &window, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor([&window] { return !window.cataloguePanel().busy(); }, timeoutMs);
+}
+
 // The real window, started on an empty config root in a private working
 // directory and shown offscreen, with the desktop faked.
 struct CatalogueWindow : TestWindow {
@@ -36,15 +43,19 @@ struct CatalogueWindow : TestWindow {
     {
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // "AddTypes" with the file dialog answering the given path.
+    // "AddTypes" with the file dialog answering the given path, to its end.
     void importFile(const QString &path)
     {
         desktop.filesToChoose << path;
         clickButton(cat().AddTypes);
+        if (!waitForCatalogue(*window))
+            qFatal("the import did not end");
     }
     void loadFile(const QString &path)
     {
         desktop.filesToChoose << path;
         clickButton(cat().LoadFile);
+        if (!waitForCatalogue(*window))
+            qFatal("the load did not end");
     }
 };
