@@ -185,13 +185,19 @@ bool TForm2::keepOrDropAllEdits()
     default:
         return false;
     }
+    // Every write through the gate; an answer that would drop edits keeps
+    // the window open instead, and says why.
+    KeepEditsAsker asker(m_guard);
     bool saved = true;
     m_guard.run([&] {
-        saved = (!m_clothing->document().isModified() || m_clothing->saveHeldEdits())
-            && (!m_weapon->document().isModified() || m_weapon->saveHeldEdits())
-            && (!m_general->document().isModified() || m_general->saveHeldEdits())
-            && (!m_smol->document().isModified() || m_smol->saveHeldEdits());
+        saved = (!m_clothing->document().isModified() || m_clothing->saveHeldEdits(asker))
+            && (!m_weapon->document().isModified() || m_weapon->saveHeldEdits(asker))
+            && (!m_general->document().isModified() || m_general->saveHeldEdits(asker))
+            && (!m_smol->document().isModified() || m_smol->saveHeldEdits(asker));
     });
+    if (!asker.keptEdits().isEmpty())
+        m_desktop.showMessage(this, QStringLiteral("The window stays open.\n\n")
+                                        + asker.keptEdits().join(QLatin1Char('\n')));
     for (int tab = 0; tab < 4; ++tab)
         saved = saved && !kitTabDocument(tab).isModified();
     return saved;

@@ -80,6 +80,7 @@ ClothingTab::ClothingTab(const Guard &guard, EntrySource &catalogue, QWidget *pa
 
     followDocument(this, m_doc, list, &ClothingTab::refreshKit);
     m_clothing.notice = makeProtectionNotice(this, QStringLiteral("ClothingNotice"));
+    addConvertButton(this, m_clothing.notice, guard, {&m_doc});
     const auto showNotice = [this] { showProtection(m_clothing.notice, m_doc); };
     connect(&m_doc, &Document::reloaded, this, showNotice);
     followDiskChanges(this, m_doc, guard, showNotice);
@@ -126,23 +127,26 @@ void ClothingTab::AddClothingKitClick()
     const auto &rows = clothingSlotRows();
     for (qsizetype r = 0; r < rows.size(); ++r)
         kit.*(rows[r].field) = m_clothing.slotRows[r].edit->text();
-    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_clothing.ClothingKitList); });
+    DesktopAsker asker(m_guard);
+    addAndReload(m_doc, m_clothing.ClothingKitList, asker, kit);
 }
 
-bool ClothingTab::saveHeldEdits()
+bool ClothingTab::saveHeldEdits(WriteAsker &asker)
 {
-    Button14Click();
+    saveAndReload(m_doc, m_clothing.ClothingKitList, asker);
     return !m_doc.isModified();
 }
 
 void ClothingTab::Button14Click()
 {
-    saveAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    saveAndReload(m_doc, m_clothing.ClothingKitList, asker);
 }
 
 void ClothingTab::RemoveClothingKitClick()
 {
-    removeAndReload(m_doc, m_clothing.ClothingKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    removeAndReload(m_doc, m_clothing.ClothingKitList, asker, m_guard);
 }
 
 void ClothingTab::LoadClothingKits()
@@ -152,7 +156,8 @@ void ClothingTab::LoadClothingKits()
 
 void ClothingTab::SaveClothingKits(bool leaveOutMarked)
 {
-    m_doc.save(leaveOutMarked);
+    DesktopAsker asker(m_guard);
+    m_doc.save(asker, leaveOutMarked);
 }
 
 } // namespace zok

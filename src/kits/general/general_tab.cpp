@@ -88,6 +88,7 @@ GeneralTab::GeneralTab(const Guard &guard, EntrySource &catalogue, QWidget *pare
     wireSlotRows(this, guard, catalogue, rows, m_general.slotRows, m_doc, list);
     followDocument(this, m_doc, list, &GeneralTab::refreshKit);
     m_general.notice = makeProtectionNotice(this, QStringLiteral("GeneralNotice"));
+    addConvertButton(this, m_general.notice, guard, {&m_doc});
     const auto showNotice = [this] { showProtection(m_general.notice, m_doc); };
     connect(&m_doc, &Document::reloaded, this, showNotice);
     followDiskChanges(this, m_doc, guard, showNotice);
@@ -158,23 +159,26 @@ void GeneralTab::Button12Click()
     kit.zok_Type = m_general.zok_Type->text();
     // The new kit ends selected and shown with the category it was written
     // with: a combo put back on the prompt would store no category in it.
-    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_general.GeneralKitList); });
+    DesktopAsker asker(m_guard);
+    addAndReload(m_doc, m_general.GeneralKitList, asker, kit);
 }
 
-bool GeneralTab::saveHeldEdits()
+bool GeneralTab::saveHeldEdits(WriteAsker &asker)
 {
-    Button13Click();
+    saveAndReload(m_doc, m_general.GeneralKitList, asker);
     return !m_doc.isModified();
 }
 
 void GeneralTab::Button13Click()
 {
-    saveAndReload(m_doc, m_general.GeneralKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    saveAndReload(m_doc, m_general.GeneralKitList, asker);
 }
 
 void GeneralTab::Button18Click()
 {
-    removeAndReload(m_doc, m_general.GeneralKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    removeAndReload(m_doc, m_general.GeneralKitList, asker, m_guard);
 }
 
 void GeneralTab::LoadGeneralKits()
@@ -184,7 +188,8 @@ void GeneralTab::LoadGeneralKits()
 
 void GeneralTab::SaveGeneralKits(bool leaveOutMarked)
 {
-    m_doc.save(leaveOutMarked);
+    DesktopAsker asker(m_guard);
+    m_doc.save(asker, leaveOutMarked);
 }
 
 } // namespace zok

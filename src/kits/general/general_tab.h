@@ -52,7 +52,7 @@ public:
     bool hasSelectedKit() const;
     // Save answered in the close question: as Save; false when the write
     // did not happen (a question on the way was cancelled).
-    bool saveHeldEdits();
+    bool saveHeldEdits(WriteAsker &asker);
 
     void LoadGeneralKits();
     void SaveGeneralKits(bool leaveOutMarked);

@@ -84,6 +84,7 @@ WeaponTab::WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent
 
     followDocument(this, m_doc, list, &WeaponTab::refreshKit);
     m_weapon.notice = makeProtectionNotice(this, QStringLiteral("WeaponNotice"));
+    addConvertButton(this, m_weapon.notice, guard, {&m_doc});
     const auto showNotice = [this] { showProtection(m_weapon.notice, m_doc); };
     connect(&m_doc, &Document::reloaded, this, showNotice);
     followDiskChanges(this, m_doc, guard, showNotice);
@@ -140,23 +141,26 @@ void WeaponTab::Button15Click()
     TWeaponKit kit;
     kit.zok_Tier = m_weapon.zok_TierWeapon->currentText();
     kit.zok_WeaponCategory = m_weapon.zok_WeaponCategory->currentText();
-    addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_weapon.WeaponKitList); });
+    DesktopAsker asker(m_guard);
+    addAndReload(m_doc, m_weapon.WeaponKitList, asker, kit);
 }
 
-bool WeaponTab::saveHeldEdits()
+bool WeaponTab::saveHeldEdits(WriteAsker &asker)
 {
-    Button16Click();
+    saveAndReload(m_doc, m_weapon.WeaponKitList, asker);
     return !m_doc.isModified();
 }
 
 void WeaponTab::Button16Click()
 {
-    saveAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    saveAndReload(m_doc, m_weapon.WeaponKitList, asker);
 }
 
 void WeaponTab::Button17Click()
 {
-    removeAndReload(m_doc, m_weapon.WeaponKitList, m_guard);
+    DesktopAsker asker(m_guard);
+    removeAndReload(m_doc, m_weapon.WeaponKitList, asker, m_guard);
 }
 
 void WeaponTab::LoadWeaponKits()
@@ -166,7 +170,8 @@ void WeaponTab::LoadWeaponKits()
 
 void WeaponTab::SaveWeaponKits(bool leaveOutMarked)
 {
-    m_doc.save(leaveOutMarked);
+    DesktopAsker asker(m_guard);
+    m_doc.save(asker, leaveOutMarked);
 }
 
 } // namespace zok
