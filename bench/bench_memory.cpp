@@ -2,6 +2,7 @@
 // 100,000 entries (a file of 200,002 lines) and a generated 1,000,000-line
 // types file, each in a fresh process, against the same process with the
 // window shown and the catalogue empty.
+#include "config/disk_write.h"
 #include "bench_common.h"
 
 #include "app/tform2.h"
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
               << QStringLiteral("    </type>");
     lines << QStringLiteral("</types>");
     const QString small = dir.filePath(QStringLiteral("types_100k.xml"));
-    zok::LineList(lines).save(small);
+    zok::writeFileBytes(small, zok::LineList(lines).toBytes());
     const QString large = dir.filePath(QStringLiteral("types_1m.xml"));
     writeGeneratedTypesFile(large, 1000000);
 

@@ -187,11 +187,17 @@ bool TForm2::keepOrDropAllEdits()
     default:
         return false;
     }
+    // Every write through the gate; an answer that would drop edits keeps
+    // the window open instead, and says why.
+    KeepEditsAsker asker(m_guard);
     bool saved = true;
     m_guard.run([&] {
         for (const FrameKitTab &tab : m_kitTabs)
-            saved = saved && (!tab.document->isModified() || tab.saveHeldEdits());
+            saved = saved && (!tab.document->isModified() || tab.saveHeldEdits(asker));
     });
+    if (!asker.keptEdits().isEmpty())
+        m_desktop.showMessage(this, QStringLiteral("The window stays open.\n\n")
+                                        + asker.keptEdits().join(QLatin1Char('\n')));
     for (const FrameKitTab &tab : m_kitTabs)
         saved = saved && !tab.document->isModified();
     return saved;
@@ -284,7 +290,7 @@ void TForm2::buildKitTabs()
                                  tab->controls().save,
                                  page.noKitWarning,
                                  [tab] { return tab->hasSelectedKit(); },
-                                 [tab] { return tab->saveHeldEdits(); },
+                                 [tab](WriteAsker &asker) { return tab->saveHeldEdits(asker); },
                                  tab->document().path(),
                                  &tab->document(),
                                  [tab] { tab->loadKits(); },
@@ -298,7 +304,7 @@ void TForm2::buildKitTabs()
                              smol->controls().Button2,
                              SmolTab::NoKitWarning,
                              [smol] { return smol->hasSelectedKit(); },
-                             [smol] { return smol->saveHeldEdits(); },
+                             [smol](WriteAsker &asker) { return smol->saveHeldEdits(asker); },
                              paths::ActivationFile,
                              &smol->activation(),
                              [smol] { smol->loadActivation(); },

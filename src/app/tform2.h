@@ -20,6 +20,7 @@ class CataloguePanel;
 class ClothingTab;
 class Desktop;
 class Document;
+class WriteAsker;
 class GeneralTab;
 class KitTab;
 class SmolTab;
@@ -52,7 +53,7 @@ struct FrameKitTab {
     QPushButton *save = nullptr;   // what Ctrl+S clicks
     QString noKitWarning;
     std::function<bool()> hasSelectedKit;
-    std::function<bool()> saveHeldEdits;
+    std::function<bool(WriteAsker &)> saveHeldEdits;
     // Start-up reads file into startupDocument, in the order of startupRank.
     QString file;
     const Document *startupDocument = nullptr;

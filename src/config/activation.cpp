@@ -57,10 +57,12 @@ QStringList ActivationDocument::layoutFromJson(const QJsonObject &root, QStringL
     return activationFileLines(on);
 }
 
-void ActivationDocument::write(bool on)
+WriteResult ActivationDocument::write(bool on, WriteAsker &asker)
 {
-    writeFile(activationFileLines(on));
-    m_on = on;
+    const WriteResult result = Document::write(activationFileLines(on), asker);
+    if (result == WriteResult::Written || result == WriteResult::Unchanged)
+        m_on = on;
+    return result;
 }
 
 } // namespace zok

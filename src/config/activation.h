@@ -24,8 +24,8 @@ public:
     void load();
     bool isOn() const { return m_on; }
     void reload() override { load(); }
-    // Rewrites the whole file with the switch as given.
-    void write(bool on);
+    // The file with the switch as given, through the write gate.
+    WriteResult write(bool on, WriteAsker &asker);
 
 protected:
     QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const override;

@@ -1,14 +1,20 @@
 #include "config/backup.h"
 
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace zok {
 
@@ -48,12 +54,15 @@ QStringList versions(const BackupName &n)
 
 } // namespace
 
-QString writeBackup(const QString &configPath, const QByteArray &bytes, int keep)
+QString writeBackup(const QString &configPath, const QByteArray &bytes)
 {
     const BackupName n = backupName(configPath);
-    if (!QDir::current().mkpath(n.folder))
-        throw CreateError(fullPath(n.folder + QLatin1Char('/') + n.base + n.suffix),
-                          QStringLiteral("The backup folder could not be created"));
+    const QStringList kept = versions(n);
+    if (!kept.isEmpty()) {
+        QFile newest(QDir::current().filePath(kept.last()));
+        if (newest.size() == bytes.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == bytes)
+            return QString();
+    }
     QString path;
     do {
         if (!path.isEmpty())
@@ -62,11 +71,33 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes, int keep
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz"));
         path = n.folder + QLatin1Char('/') + n.base + QLatin1Char('.') + stamp + n.suffix;
     } while (QFileInfo::exists(QDir::current().filePath(path)));
-    writeFileBytes(path, bytes);
-    const QStringList all = versions(n);
+    const auto notSaved = [&](const QString &cause) {
+        return Error(QDir::toNativeSeparators(QFileInfo(fullPath(configPath)).fileName())
+                     + QStringLiteral(" was not saved: its previous version could not be kept as \"")
+                     + QDir::toNativeSeparators(QDir::current().absoluteFilePath(path))
+                     + QStringLiteral("\". ") + cause);
+    };
+    if (!QDir::current().mkpath(n.folder))
+        throw notSaved(QStringLiteral("The backup folder could not be created."));
+    int mode = -1;
+#ifdef Q_OS_UNIX
+    struct stat original;
+    if (::stat(QFile::encodeName(fullPath(configPath)).constData(), &original) == 0)
+        mode = int(original.st_mode & 0777);
+#endif
+    try {
+        writeFileBytes(path, bytes, mode);
+    } catch (const Error &e) {
+        throw notSaved(e.text());
+    }
+    return path;
+}
+
+void pruneBackups(const QString &configPath, int keep)
+{
+    const QStringList all = versions(backupName(configPath));
     for (qsizetype i = 0; i + keep < all.size(); ++i)
         QFile::remove(QDir::current().filePath(all[i]));
-    return path;
 }
 
 QStringList backupsOf(const QString &configPath)

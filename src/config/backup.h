@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zok {
 
@@ -11,14 +12,20 @@ namespace paths {
 inline const QString BackupRoot = QStringLiteral("ZOK_Keycards_backups");
 }
 
-// How many versions of each file the backups keep.
+// How many distinct versions of each file the backups keep.
 constexpr int BackupsKept = 20;
 
 // Keeps the bytes as the newest backup of the config file: its path below
-// the config root, a timestamp added to its name. Older versions beyond the
-// newest `keep` are deleted. Returns the backup's path relative to the
-// working directory; raises the create failure when it cannot be written.
-QString writeBackup(const QString &configPath, const QByteArray &bytes, int keep = BackupsKept);
+// the config root, a timestamp added to its name, the config file's
+// permission bits (never wider). Bytes equal to the newest backup are not
+// kept again: returns an empty path then, else the new backup's path
+// relative to the working directory. A backup that cannot be written raises,
+// saying the config file was not saved and naming the path tried.
+QString writeBackup(const QString &configPath, const QByteArray &bytes);
+
+// Deletes versions beyond the newest `keep`; after a write that worked, so a
+// failed one never costs an older version.
+void pruneBackups(const QString &configPath, int keep = BackupsKept);
 
 // The backups of a config file, oldest first, as paths relative to the
 // working directory.

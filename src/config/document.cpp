@@ -1,6 +1,7 @@
 #include "config/document.h"
 
 #include "config/backup.h"
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/paths.h"
 
@@ -13,6 +14,8 @@
 namespace zok {
 
 namespace {
+
+std::function<void(const QString &, const QByteArray &)> g_writeHook;
 
 QByteArray fingerprintOf(const QByteArray &bytes)
 {
@@ -47,6 +50,11 @@ private:
 
 } // namespace
 
+void testing::setWriteGateHook(std::function<void(const QString &, const QByteArray &)> hook)
+{
+    g_writeHook = std::move(hook);
+}
+
 Document::Document(QObject *parent) : QObject(parent)
 {
     connect(&m_undo, &QUndoStack::cleanChanged, this,
@@ -56,6 +64,12 @@ Document::Document(QObject *parent) : QObject(parent)
 void Document::pushEdit(const QString &text, const std::function<void()> &redo,
                         const std::function<void()> &undo, const QString &mergeKey)
 {
+    // A protected file takes no edits until it is converted: no write could
+    // keep them, since a write of it converts it from disk first.
+    if (isProtected()) {
+        emit editRefused();
+        return;
+    }
     m_undo.push(new EditCommand(text, redo, undo, mergeKey));
 }
 
@@ -142,29 +156,35 @@ LineList Document::readFile()
     return lines;
 }
 
-void Document::writeFile(const QStringList &lines)
-{
-    const QByteArray bytes = LineList(lines).toBytes();
-    const QString file = fullPath(path());
-    if (QFileInfo::exists(file))
-        writeBackup(path(), readFileBytes(path()));
-    // Set first: the watcher must know this change for the editor's own.
-    const QByteArray previous = m_fingerprint;
-    m_fingerprint = fingerprintOf(bytes);
-    try {
-        writeFileBytes(path(), bytes);
-    } catch (...) {
-        m_fingerprint = previous;
-        throw;
-    }
-    m_changedSeen = false;
-    m_diskNotice.clear();
-    watch();
-}
-
 void Document::checkRead(const QStringList &written, const QString &kitArray)
 {
     m_fidelity = compareMeaning(fileName(), m_text, written, kitArray);
+    // A value a plain write would get wrong: name the one Convert writes
+    // there, which may differ from both.
+    const QString wouldBe = QStringLiteral(" would be written as ");
+    const qsizetype at = m_fidelity.reason.indexOf(wouldBe);
+    if (m_fidelity.kept || at < 0)
+        return;
+    const QJsonDocument file = parseConfigJson(m_text, nullptr);
+    const QJsonDocument plain = parseConfigJson(written.join(QLatin1Char('\n')), nullptr);
+    if (file.isNull() || plain.isNull())
+        return;
+    QStringList refused;
+    const QJsonDocument converted =
+        parseConfigJson(layoutFromJson(file.object(), &refused).join(QLatin1Char('\n')), nullptr);
+    if (!refused.isEmpty() || converted.isNull())
+        return;
+    // Differences from the plain write to the conversion, spoken of as done:
+    // "<where> was written as <converted> but the file held <plain>".
+    const QString place = m_fidelity.reason.left(at) + QStringLiteral(" was written as ");
+    for (const QString &d : listDifferences(plain.object(), converted.object(), fileName(), kitArray)) {
+        if (!d.startsWith(place))
+            continue;
+        const qsizetype end = d.indexOf(QStringLiteral(" but the file held "), place.size());
+        if (end > 0)
+            m_fidelity.reason += QStringLiteral("; Convert writes ") + d.mid(place.size(), end - place.size());
+        return;
+    }
 }
 
 void Document::takeAsEdit(const QStringList &)
@@ -172,12 +192,11 @@ void Document::takeAsEdit(const QStringList &)
     throw Error(fileName() + QStringLiteral(" holds no edits to take"));
 }
 
-QStringList Document::convert()
+QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const
 {
-    const QByteArray bytes = readFileBytes(path());
     qsizetype mark = 0;
-    const TextEncoding encoding = detectEncoding(bytes, &mark);
-    const QString text = splitLines(decodeText(bytes.mid(mark), encoding)).join(QLatin1Char('\n'));
+    const TextEncoding encoding = detectEncoding(onDisk, &mark);
+    const QString text = splitLines(decodeText(onDisk.mid(mark), encoding)).join(QLatin1Char('\n'));
     QString error;
     const QJsonDocument json = parseConfigJson(text, &error);
     if (json.isNull())
@@ -188,11 +207,91 @@ QStringList Document::convert()
         throw Error(fileName() + QStringLiteral(" was not converted, since the editor's layout cannot hold ")
                     + refused.join(QStringLiteral("; ")));
     const QJsonDocument after = parseConfigJson(layout.join(QLatin1Char('\n')), &error);
-    const QStringList notes =
-        listDifferences(json.object(), after.object(), fileName(), kitArrayKey());
-    writeFile(layout);
-    reload();
-    return notes;
+    *notCarried = duplicateKeys(text) + listDifferences(json.object(), after.object(), fileName(), kitArrayKey());
+    return LineList(layout).toBytes();
+}
+
+void Document::holdWritten(const QByteArray &bytes)
+{
+    LineList lines;
+    lines.setBytes(bytes);
+    m_fingerprint = fingerprintOf(bytes);
+    m_text = lines.lines().join(QLatin1Char('\n'));
+    // What the editor wrote is its own layout: a plain write keeps it whole.
+    m_fidelity = {};
+    m_changedSeen = false;
+    m_diskNotice.clear();
+    watch();
+}
+
+WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
+{
+    const QString file = fullPath(path());
+    // A file that is there but cannot be read cannot be backed up: no
+    // backup, no write.
+    const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+    const QByteArray onDisk = exists ? readFileBytes(path()) : QByteArray();
+
+    QStringList notCarried;
+    const QByteArray bytes = what.conversion
+        ? conversionBytes(readFileBytes(path()), &notCarried)
+        : [&what] {
+              LineList lines(what.lines);
+              lines.setEncoding(what.encoding);
+              return lines.toBytes();
+          }();
+
+    if (exists && onDisk == bytes) {
+        holdWritten(bytes);
+        if (what.conversion) {
+            reload();
+        } else {
+            markWritten();
+        }
+        return WriteResult::Unchanged;
+    }
+    if (!what.conversion) {
+        if (changedOnDisk()) {
+            switch (asker.changedOnDisk(*this, !exists)) {
+            case WriteAsker::OnChange::Overwrite:
+                break;
+            case WriteAsker::OnChange::Reload:
+                reload();
+                return WriteResult::Reloaded;
+            case WriteAsker::OnChange::Cancel:
+                return WriteResult::Cancelled;
+            }
+        }
+        if (isProtected()) {
+            if (!asker.convertProtected(*this))
+                return WriteResult::Cancelled;
+            return write(WriteContent::conversionOfFile(), asker);
+        }
+    }
+
+    const QString backup = exists ? writeBackup(path(), onDisk) : QString();
+    // Set first: the watcher must know this change for the editor's own.
+    const QByteArray previous = m_fingerprint;
+    m_fingerprint = fingerprintOf(bytes);
+    try {
+        if (g_writeHook)
+            g_writeHook(path(), bytes);
+        writeFileBytes(path(), bytes);
+    } catch (...) {
+        m_fingerprint = previous;
+        if (!backup.isEmpty())
+            QFile::remove(QDir::current().filePath(backup));
+        throw;
+    }
+    pruneBackups(path());
+    holdWritten(bytes);
+    if (what.conversion) {
+        reload();
+        asker.converted(*this, notCarried);
+        return WriteResult::Converted;
+    }
+    markWritten();
+    return WriteResult::Written;
 }
 
 } // namespace zok

@@ -14,6 +14,48 @@ class QFileSystemWatcher;
 
 namespace zok {
 
+class Document;
+
+// What a write through the gate came to. A write that failed raises instead.
+enum class WriteResult {
+    Written,    // the file holds what was given
+    Unchanged,  // the file already held exactly that: nothing written, no backup
+    Cancelled,  // the user chose not to write
+    Reloaded,   // the user chose to read the file again; the edits held are gone
+    Converted,  // the file was rewritten in the editor's layout from what it holds
+};
+
+// The questions a write may need, answered by a person (over the desktop
+// seam) or by a test.
+class WriteAsker {
+public:
+    enum class OnChange { Overwrite, Reload, Cancel };
+    virtual ~WriteAsker() = default;
+    // Another program changed the file since it was read; deleted: it is gone.
+    virtual OnChange changedOnDisk(const Document &doc, bool deleted) = 0;
+    // A plain write would not keep the file whole: true converts it first.
+    virtual bool convertProtected(const Document &doc) = 0;
+    // A conversion is done; what it could not carry over (may be empty).
+    virtual void converted(const Document &doc, const QStringList &notCarried) = 0;
+};
+
+// What the gate writes: lines in an encoding, or the file's own content in
+// the editor's layout (a conversion).
+struct WriteContent {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::None;
+    bool conversion = false;
+
+    WriteContent(QStringList l, TextEncoding e = TextEncoding::None)
+        : lines(std::move(l)), encoding(e) {}
+    static WriteContent conversionOfFile()
+    {
+        WriteContent c{QStringList()};
+        c.conversion = true;
+        return c;
+    }
+};
+
 // One config file's state: what was read from it and what a write makes of
 // it. Every read and write of that file goes through its document; views
 // keep no copy and refresh from the signals.
@@ -32,11 +74,20 @@ public:
     const Fidelity &fidelity() const { return m_fidelity; }
     bool isProtected() const { return !m_fidelity.kept; }
 
-    // Rewrites the file in the editor's layout from its JSON content, after
-    // keeping the original bytes as a backup, and reads it again. Returns
-    // what could not be carried over; raises, writing nothing, when the file
-    // is no JSON or holds values the layout cannot hold.
-    QStringList convert();
+    // The write gate: the only way this file reaches the disk. In this
+    // order: nothing is written when the file already holds these bytes;
+    // a file another program changed or removed since it was read asks
+    // Overwrite, Reload or Cancel; a protected file asks Cancel or Convert;
+    // the bytes on disk are kept as a backup; the file is replaced; what was
+    // written is from then on what the file holds (fingerprint and check),
+    // and the edits held count as written.
+    // A conversion rewrites the file in the editor's layout from its JSON
+    // content and reads it again, telling the asker what it could not carry
+    // over; it raises, writing nothing, when the file is no JSON or holds
+    // values the layout cannot hold.
+    // A failed write raises with the file's name, leaving the file, the
+    // backups and the document as they were.
+    WriteResult write(const WriteContent &what, WriteAsker &asker);
 
     // Edits not yet written; each user edit is one undo step.
     QUndoStack &undoStack() { return m_undo; }
@@ -75,21 +126,21 @@ signals:
     // Another program changed the file while the editor had it open, or
     // put it back as it was read (changedOnDiskSeen() tells which).
     void changedOnDiskNoticed();
+    // An edit was not taken, since the file is protected: views show the
+    // records again as they are.
+    void editRefused();
 
 protected:
     // Reads the file and keeps its text for the check and its fingerprint.
     LineList readFile();
-    // The one write: the previous bytes kept as a backup first (no backup,
-    // no write), then the whole file replaced.
-    void writeFile(const QStringList &lines);
-
     // One user edit: applied now, undone and redone as one step. Edits
-    // with the same merge key in a row join into one step.
+    // with the same merge key in a row join into one step. Refused while
+    // the file is protected.
     void pushEdit(const QString &text, const std::function<void()> &redo,
                   const std::function<void()> &undo, const QString &mergeKey = QString());
     // After a read that replaced what the history speaks of.
     void forgetHistory();
-    // After a write: what is held now is what the file holds.
+    // What is held now is what the file holds.
     void markWritten() { m_undo.setClean(); }
 
     // Sets the check's result from the text read and what a write of the
@@ -105,6 +156,10 @@ protected:
     virtual QString kitArrayKey() const { return QString(); }
 
 private:
+    // Takes written bytes as what the file holds.
+    void holdWritten(const QByteArray &bytes);
+    // The file's bytes in the editor's layout; raises when they cannot be.
+    QByteArray conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const;
     void watch();
     void fileChangedOnDisk();
 
@@ -116,5 +171,11 @@ private:
     QString m_diskNotice;
     QFileSystemWatcher *m_watcher = nullptr;
 };
+
+namespace testing {
+// Called by the gate with every file and its bytes just before it replaces
+// the file: tests record what reached the disk through it.
+void setWriteGateHook(std::function<void(const QString &path, const QByteArray &bytes)> hook);
+}
 
 } // namespace zok

@@ -1,5 +1,6 @@
 #include "config/fidelity.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -185,6 +186,51 @@ QStringList listDifferences(const QJsonObject &before, const QJsonObject &after,
     Differ differ{fileName, kitArray, QString(), true, true, {}};
     differ.compareObjects(before, after, QString());
     return differ.found;
+}
+
+QStringList duplicateKeys(const QString &text)
+{
+    // One frame per open object or array: the keys seen in an object.
+    struct Frame {
+        bool object;
+        QHash<QString, int> keys;  // key -> line of its latest occurrence
+        bool expectKey = true;
+    };
+    QList<Frame> frames;
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = skipString(text, i);
+            if (!frames.isEmpty() && frames.last().object && frames.last().expectKey) {
+                qsizetype j = end;
+                while (j < text.size() && text[j].isSpace())
+                    ++j;
+                if (j < text.size() && text[j] == QLatin1Char(':')) {
+                    const QString key = text.mid(i + 1, end - i - 2);
+                    const int line = lineAt(text, i);
+                    auto it = frames.last().keys.find(key);
+                    if (it != frames.last().keys.end())
+                        found << QStringLiteral("%1 on line %2 was dropped: it is held again on line %3, "
+                                                "and only the last one is carried over")
+                                     .arg(key).arg(it.value()).arg(line);
+                    frames.last().keys[key] = line;
+                    frames.last().expectKey = false;
+                }
+            }
+            i = end - 1;
+        } else if (c == QLatin1Char('{')) {
+            frames.append({true, {}, true});
+        } else if (c == QLatin1Char('[')) {
+            frames.append({false, {}, false});
+        } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
+            if (!frames.isEmpty())
+                frames.removeLast();
+        } else if (c == QLatin1Char(',') && !frames.isEmpty() && frames.last().object) {
+            frames.last().expectKey = true;
+        }
+    }
+    return found;
 }
 
 QString describeJson(const QJsonValue &value)

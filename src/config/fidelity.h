@@ -31,6 +31,10 @@ Fidelity compareMeaning(const QString &fileName, const QString &fileText,
 QStringList listDifferences(const QJsonObject &before, const QJsonObject &after,
                             const QString &fileName, const QString &kitArray);
 
+// Every key a JSON object in the text holds more than once: the parser keeps
+// the last, so each earlier one is named as dropped, with its line.
+QStringList duplicateKeys(const QString &text);
+
 // A value as the user reads it in a message: strings quoted, the rest as
 // compact JSON, long ones cut.
 QString describeJson(const QJsonValue &value);

@@ -1,5 +1,6 @@
 #include "config/textlines.h"
 
+#include "config/disk_write.h"
 #include "config/errors.h"
 
 #include <QDir>
@@ -393,7 +394,7 @@ bool writeAll(int fd, const char *data, qsizetype size)
 } // namespace
 #endif
 
-void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
+void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode)
 {
     const QString path = fullPath(relativePath);
 #ifdef Q_OS_UNIX
@@ -449,6 +450,8 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
         fail(errno);
     if (existed) {
         keepOwnerAndMode(fd, old);
+    } else if (newFileMode >= 0) {
+        (void)::fchmod(fd, mode_t(newFileMode) & 0777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -506,6 +509,7 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes)
         throw CreateError(path, QStringLiteral("The write was interrupted"));
     }
     errno = 0;
+    Q_UNUSED(newFileMode);  // no permission bits to carry over here
     if (!file.commit())
         throw CreateError(path, writeFailureText(file, errno));
 #endif
@@ -538,10 +542,6 @@ QByteArray LineList::toBytes() const
     return encodeText(text, m_encoding);
 }
 
-void LineList::save(const QString &relativePath) const
-{
-    writeFileBytes(relativePath, toBytes());
-}
 
 const QString &LineList::line(qsizetype index) const
 {

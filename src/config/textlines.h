@@ -60,7 +60,6 @@ public:
     void load(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
     // Decodes bytes as load() decodes a file's.
     void setBytes(const QByteArray &bytes);
-    void save(const QString &relativePath) const;
 
     void add(const QString &text) { m_lines.append(text); }
     qsizetype count() const { return m_lines.size(); }
@@ -89,12 +88,6 @@ QByteArray readFileBytes(const QString &relativePath, qint64 sizeLimit = ConfigF
 void openForReading(QFile &file, const QString &fullPath, qint64 sizeLimit);
 // The cause an open failure shows for a file over the limit.
 QString tooLargeText(qint64 sizeLimit);
-
-// Replaces a file whole through a temporary file beside it, so a failed save
-// leaves the old file untouched; raises the create failure. The new file
-// keeps the old one's permissions and, where the process may, its owner and
-// group.
-void writeFileBytes(const QString &relativePath, const QByteArray &bytes);
 
 // The cause a create failure shows for a disk that is full.
 QString diskFullText();

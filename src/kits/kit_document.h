@@ -58,11 +58,19 @@ public:
 
     void reload() override { load(); }
 
-    // Rewrites the whole file from the kits, marked ones left out if asked.
-    void save(bool leaveOutMarked)
+    // Every kit through the write gate, marked ones left out if asked.
+    WriteResult save(WriteAsker &asker, bool leaveOutMarked)
     {
-        writeFile(writeKits(m_kits, m_format, leaveOutMarked));
-        markWritten();
+        return write(writeKits(m_kits, m_format, leaveOutMarked), asker);
+    }
+
+    // The kits and one more at the end, through the write gate. The kits
+    // held stay as they are: the new one is listed once the file is read.
+    WriteResult saveWith(const Kit &extra, WriteAsker &asker)
+    {
+        QList<Kit> kits = m_kits;
+        kits.append(extra);
+        return write(writeKits(kits, m_format, false), asker);
     }
 
     QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }
@@ -95,14 +103,6 @@ public:
         };
         pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
                  [set, old] { set(old); });
-    }
-
-    // A kit appended in memory only, with its caption.
-    void append(const Kit &kit)
-    {
-        m_kits.append(kit);
-        m_captions << kitCaption(kit.zok_Tier, m_captions.size());
-        emit recordAdded(int(m_kits.size() - 1));
     }
 
     void markRemoved(int index)

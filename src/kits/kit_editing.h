@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QList>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QStringList>
 #include <functional>
 
@@ -66,69 +67,70 @@ inline void selectLastKit(QListWidget *list)
     list->setCurrentRow(list->count() - 1);
 }
 
-// Writes the file from the kits, reads it again and selects the last kit.
-// A failed write leaves kits, list and selection as they were.
-template <class Kit>
-void storeAndReload(KitDocument<Kit> &doc, QListWidget *list, bool leaveOutMarked)
-{
-    doc.save(leaveOutMarked);
-    doc.load();
-    selectLastKit(list);
-}
+// The list tabs' Add, Save and Remove: each writes through the document's
+// gate, which asks whatever the file needs, and only reads its answer.
+// After a write the file is read again and the last kit selected; a write
+// that failed or was refused leaves kits, list and selection as the file
+// holds them.
 
-// Save: every kit, after the question a protected file needs.
+// Save: every kit. After a conversion the click goes on, writing the
+// converted kits as the tab now shows them.
 template <class Kit>
-void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
+void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker)
 {
-    if (mayWrite(doc, guard))
-        storeAndReload(doc, list, true);
-}
-
-// Appends the kit, writes every kit (marked ones too), and reads the file
-// again. The closing steps run whether or not the write worked; then a
-// failure goes on to the error box, with the new kit still listed.
-template <class Kit>
-void addAndReload(KitDocument<Kit> &doc, const Guard &guard, const Kit &kit,
-                  const std::function<void()> &finish)
-{
-    if (!mayWrite(doc, guard))
-        return;
-    doc.append(kit);
-    try {
-        doc.save(false);
+    WriteResult result = doc.save(asker, true);
+    if (result == WriteResult::Converted)
+        result = doc.save(asker, true);
+    if (result == WriteResult::Written || result == WriteResult::Unchanged) {
         doc.load();
-    } catch (...) {
-        finish();
-        throw;
+        selectLastKit(list);
     }
-    finish();
 }
 
-// Marks the selected kit and writes the file without it. With no kit
-// selected there is nothing to drop, and the file is not touched. A failed
-// write takes the mark back, so a later Remove drops one kit only.
+// Add: the file written with the new kit at its end, read again, and the
+// new kit selected. The kit is only listed once it is in the file, so a
+// failed write leaves nothing on screen that the file lacks.
 template <class Kit>
-void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
+void addAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker, const Kit &kit)
+{
+    WriteResult result = doc.saveWith(kit, asker);
+    if (result == WriteResult::Converted)
+        result = doc.saveWith(kit, asker);
+    if (result == WriteResult::Written || result == WriteResult::Unchanged) {
+        doc.load();
+        selectLastKit(list);
+    }
+}
+
+// Remove: the file written without the selected kit. With no kit selected
+// there is nothing to drop, and the file is not touched. A failed write
+// takes the mark back, so a later Remove drops one kit only. After a
+// conversion the kits were read anew and the row picked may be another
+// kit: the user picks again.
+template <class Kit>
+void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker,
+                     const Guard &guard)
 {
     const int selected = selectedKit(list, doc);
     if (selected < 0)
         return;
     const qsizetype count = doc.kits().size();
-    if (doc.isProtected()) {
-        if (!mayWrite(doc, guard))
-            return;
-        // The conversion read the kits anew; the row picked may now be another kit.
+    const auto saveWithout = [&doc, &asker, selected] {
+        doc.markRemoved(selected);
+        const auto unmark = qScopeGuard([&doc] { doc.clearRemoveMarks(); });
+        return doc.save(asker, true);
+    };
+    WriteResult result = saveWithout();
+    if (result == WriteResult::Converted) {
         if (doc.kits().size() != count) {
             guard.desktop().showMessage(guard.window(), KitsChangedByConversion);
             return;
         }
+        result = saveWithout();
     }
-    doc.markRemoved(selected);
-    try {
-        storeAndReload(doc, list, true);
-    } catch (...) {
-        doc.clearRemoveMarks();
-        throw;
+    if (result == WriteResult::Written || result == WriteResult::Unchanged) {
+        doc.load();
+        selectLastKit(list);
     }
 }
 

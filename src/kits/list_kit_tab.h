@@ -54,7 +54,7 @@ public:
     virtual void loadKits() = 0;
     // Save answered in the close question: as Save; false when the write
     // did not happen (a question on the way was cancelled).
-    virtual bool saveHeldEdits() = 0;
+    virtual bool saveHeldEdits(WriteAsker &asker) = 0;
 
 protected:
     KitTabControls m_controls;
@@ -74,12 +74,16 @@ public:
     const KitPage &page() const override { return m_format.page; }
     const QList<Kit> &kits() const { return m_doc.kits(); }
     void loadKits() override { m_doc.load(); }
-    bool saveHeldEdits() override
+    bool saveHeldEdits(WriteAsker &asker) override
     {
-        saveClick();
+        saveAndReload(m_doc, m_controls.list, asker);
         return !m_doc.isModified();
     }
-    void saveKits(bool leaveOutMarked) { m_doc.save(leaveOutMarked); }
+    void saveKits(bool leaveOutMarked)
+    {
+        DesktopAsker asker(m_guard);
+        m_doc.save(asker, leaveOutMarked);
+    }
 
     // Shows the selected kit in the combos and slot edits; with none, the
     // combos as they start and empty slots, never a kit shown before (Add
@@ -127,11 +131,20 @@ public:
             else if (m_format.page.addTakesSlots)
                 kit.*(m_format.fields[f].field) = w.edit->text();
         }
-        addAndReload(m_doc, m_guard, kit, [this] { selectLastKit(m_controls.list); });
+        DesktopAsker asker(m_guard);
+        addAndReload(m_doc, m_controls.list, asker, kit);
     }
 
-    void saveClick() { saveAndReload(m_doc, m_controls.list, m_guard); }
-    void removeClick() { removeAndReload(m_doc, m_controls.list, m_guard); }
+    void saveClick()
+    {
+        DesktopAsker asker(m_guard);
+        saveAndReload(m_doc, m_controls.list, asker);
+    }
+    void removeClick()
+    {
+        DesktopAsker asker(m_guard);
+        removeAndReload(m_doc, m_controls.list, asker, m_guard);
+    }
 
 private:
     const QStringList &itemsOf(qsizetype f) const
@@ -226,7 +239,14 @@ private:
         });
         QObject::connect(&m_doc, &Document::recordChanged, this,
                          [this](int index) { refreshKit(index); });
+        // A protected file refused the edit: the controls show the kit again.
+        QObject::connect(&m_doc, &Document::editRefused, this, [this] {
+            const int selected = selectedKit(m_controls.list, m_doc);
+            if (selected >= 0)
+                refreshKit(selected);
+        });
         c.notice = makeProtectionNotice(this, p.noticeName);
+        addConvertButton(this, c.notice, m_guard, {&m_doc});
         const auto showNotice = [this] { showProtection(m_controls.notice, m_doc); };
         QObject::connect(&m_doc, &Document::reloaded, this, showNotice);
         followDiskChanges(this, m_doc, m_guard, showNotice);

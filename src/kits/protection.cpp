@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QVariant>
 
 namespace zok {
 
@@ -16,44 +18,40 @@ QString protectionText(const Document &doc)
         + doc.fidelity().reason + QLatin1Char('.');
 }
 
-namespace {
-
-// Overwrite, Reload or Cancel when the file changed under the editor.
-bool mayOverwrite(Document &doc, const Guard &guard)
+WriteAsker::OnChange DesktopAsker::changedOnDisk(const Document &doc, bool deleted)
 {
-    if (!doc.changedOnDisk())
-        return true;
     Question q;
-    q.title = QStringLiteral("Changed on disk");
-    q.text = doc.fileName()
-        + QStringLiteral(" was changed by another program since the editor read it.\n\n"
-                         "Overwrite replaces that change with what this tab holds (the other "
-                         "version is kept in ")
-        + paths::BackupRoot
-        + QStringLiteral("). Reload drops this tab's edits and reads the file again. Cancel "
-                         "writes nothing.");
+    if (deleted) {
+        q.title = QStringLiteral("Deleted on disk");
+        q.text = doc.fileName()
+            + QStringLiteral(" was deleted by another program since the editor read it.\n\n"
+                             "Overwrite writes it again with what this tab holds. Reload drops this "
+                             "tab's edits and reads the folder again. Cancel writes nothing.");
+    } else {
+        q.title = QStringLiteral("Changed on disk");
+        q.text = doc.fileName()
+            + QStringLiteral(" was changed by another program since the editor read it.\n\n"
+                             "Overwrite replaces that change with what this tab holds (the other "
+                             "version is kept in ")
+            + paths::BackupRoot
+            + QStringLiteral("). Reload drops this tab's edits and reads the file again. Cancel "
+                             "writes nothing.");
+    }
     q.buttons = {QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("Cancel")};
     q.defaultButton = 2;
     q.escapeButton = 2;
-    switch (guard.desktop().ask(guard.window(), q)) {
+    switch (m_guard.desktop().ask(m_guard.window(), q)) {
     case 0:
-        return true;
+        return OnChange::Overwrite;
     case 1:
-        doc.reload();
-        return false;
+        return OnChange::Reload;
     default:
-        return false;
+        return OnChange::Cancel;
     }
 }
 
-} // namespace
-
-bool mayWrite(Document &doc, const Guard &guard)
+bool DesktopAsker::convertProtected(const Document &doc)
 {
-    if (!mayOverwrite(doc, guard))
-        return false;
-    if (!doc.isProtected())
-        return true;
     Question q;
     q.title = QStringLiteral("Protected file");
     q.text = protectionText(doc)
@@ -65,14 +63,39 @@ bool mayWrite(Document &doc, const Guard &guard)
     q.buttons = {QStringLiteral("Cancel"), QStringLiteral("&Convert")};
     q.defaultButton = 0;
     q.escapeButton = 0;
-    if (guard.desktop().ask(guard.window(), q) != 1)
+    return m_guard.desktop().ask(m_guard.window(), q) == 1;
+}
+
+void DesktopAsker::converted(const Document &doc, const QStringList &notCarried)
+{
+    if (!notCarried.isEmpty())
+        m_guard.desktop().showMessage(
+            m_guard.window(), doc.fileName() + QStringLiteral(" was converted. Not carried over:\n")
+                                  + notCarried.join(QLatin1Char('\n')));
+}
+
+WriteAsker::OnChange KeepEditsAsker::changedOnDisk(const Document &doc, bool deleted)
+{
+    const OnChange answer = DesktopAsker::changedOnDisk(doc, deleted);
+    if (answer != OnChange::Reload || !doc.isModified())
+        return answer;
+    m_kept << doc.fileName()
+            + QStringLiteral(" was not saved: Reload would drop its edits, so they are kept. Reload "
+                             "or Overwrite it from its tab's Save, or close and choose Discard.");
+    return OnChange::Cancel;
+}
+
+bool KeepEditsAsker::convertProtected(const Document &doc)
+{
+    if (!DesktopAsker::convertProtected(doc))
         return false;
-    const QStringList lost = doc.convert();
-    if (!lost.isEmpty())
-        guard.desktop().showMessage(
-            guard.window(), doc.fileName() + QStringLiteral(" was converted. Not carried over:\n")
-                                + lost.join(QLatin1Char('\n')));
-    return true;
+    if (!doc.isModified())
+        return true;
+    m_kept << doc.fileName()
+            + QStringLiteral(" was not saved: Convert rewrites it from what the file holds and would "
+                             "drop its edits, so they are kept. Close and choose Discard to leave "
+                             "them.");
+    return false;
 }
 
 QLabel *makeProtectionNotice(QWidget *tab, const QString &name)
@@ -87,6 +110,34 @@ QLabel *makeProtectionNotice(QWidget *tab, const QString &name)
     notice->setPalette(pal);
     notice->hide();
     return notice;
+}
+
+namespace {
+QPushButton *convertButtonOf(const QLabel *notice)
+{
+    return notice->property("convertButton").value<QPushButton *>();
+}
+} // namespace
+
+void addConvertButton(QWidget *tab, QLabel *notice, const Guard &guard,
+                      const QList<Document *> &docs)
+{
+    auto *button = new QPushButton(QStringLiteral("&Convert"), tab);
+    QString name = notice->objectName();
+    name.replace(QStringLiteral("Notice"), QStringLiteral("Convert"));
+    button->setObjectName(name);
+    button->setGeometry(8, 206, 80, 22);
+    button->setToolTip(QStringLiteral(
+        "Rewrite the protected file in the editor's layout (the original is kept in ")
+                       + paths::BackupRoot + QStringLiteral("), so this tab takes edits"));
+    button->hide();
+    notice->setProperty("convertButton", QVariant::fromValue(button));
+    guard.wire(tab, button, &QPushButton::clicked, [&guard, docs] {
+        DesktopAsker asker(guard);
+        for (Document *doc : docs)
+            if (doc->isProtected())
+                doc->write(WriteContent::conversionOfFile(), asker);
+    });
 }
 
 void followDiskChanges(QObject *tab, Document &doc, const Guard &guard,
@@ -124,10 +175,13 @@ void showProtection(QLabel *notice, const Document &doc, const Document *other)
         }
     }
     if (anyProtected)
-        texts << QStringLiteral("Add, Save and Remove ask before writing it.");
+        texts << QStringLiteral("The tab shows its kits but takes no edits until the file is "
+                                "converted: Convert below, or Add, Save and Remove, which ask first.");
     for (const Document *d : {&doc, other})
         if (d && !d->diskNotice().isEmpty())
             texts << d->diskNotice();
+    if (QPushButton *convert = convertButtonOf(notice))
+        convert->setVisible(anyProtected);
     if (texts.isEmpty()) {
         notice->hide();
         return;

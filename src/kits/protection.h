@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/document.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -13,12 +16,32 @@ namespace zok {
 class Document;
 class Guard;
 
-// Before any write of the document's file. When another program changed the
-// file since it was read, asks Overwrite, Reload or Cancel; when a plain
-// write would not keep the file whole, asks whether to convert it. True when
-// the write may go on; false after Cancel or Reload. A failed conversion
-// raises, writing nothing.
-bool mayWrite(Document &doc, const Guard &guard);
+// The write gate's questions, asked of the person at the window.
+class DesktopAsker : public WriteAsker {
+public:
+    explicit DesktopAsker(const Guard &guard) : m_guard(guard) {}
+    OnChange changedOnDisk(const Document &doc, bool deleted) override;
+    bool convertProtected(const Document &doc) override;
+    void converted(const Document &doc, const QStringList &notCarried) override;
+
+protected:
+    const Guard &m_guard;
+};
+
+// The questions of Save All on close: an answer that would drop a file's
+// edits (Reload, or Convert of a file with edits) is not carried out; the
+// file stays unwritten with its edits, and why is kept for the window.
+class KeepEditsAsker : public DesktopAsker {
+public:
+    using DesktopAsker::DesktopAsker;
+    OnChange changedOnDisk(const Document &doc, bool deleted) override;
+    bool convertProtected(const Document &doc) override;
+    // Why files were left unwritten, one line each; empty when none was.
+    const QStringList &keptEdits() const { return m_kept; }
+
+private:
+    QStringList m_kept;
+};
 
 // Follows changes made by other programs while the editor runs: a document
 // without edits is read again at once, one with edits waits for the
@@ -30,6 +53,12 @@ void followDiskChanges(QObject *tab, Document &doc, const Guard &guard,
 // in plain words, hidden otherwise.
 QLabel *makeProtectionNotice(QWidget *tab, const QString &name);
 void showProtection(QLabel *notice, const Document &doc, const Document *other = nullptr);
+
+// The Convert button a tab's notice carries while one of its files is
+// protected: it converts each protected one through the write gate, after
+// which the tab takes edits again.
+void addConvertButton(QWidget *tab, QLabel *notice, const Guard &guard,
+                      const QList<Document *> &docs);
 
 // How a protected file is described to the user.
 QString protectionText(const Document &doc);

@@ -192,8 +192,11 @@ void StartupTest::startupFailureShowsApplicationError()
                        {"{", "\"m_ZOKConfig_Loot\": [", "        {",
                         "            \"zok_Tier\": \"red\",", "            \"zok_Category\": \"food\","});
     } else if (broken == "rewrite") {
-        dir.writeLines(paths::ActivationFile, activationFileLines(true));
-        testing::setInterruptSave([](const QString &) { return true; });
+        // On, in another line ending: start-up rewrites it, and that fails.
+        dir.write(paths::ActivationFile, activationFileLines(true).join('\n').toUtf8());
+        testing::setInterruptSave([](const QString &path) {
+            return path.endsWith(QStringLiteral("@Config_Description_and_Activation.JSON"));
+        });
     } else {
         for (const QString &kind : broken.split('+')) {
             const QString path = kind == "weapons" ? paths::WeaponKitFile
@@ -249,12 +252,14 @@ void StartupTest::failedToggleIsShownAndTheProgramGoesOn()
     QVERIFY(desktop.errors[0].startsWith(
         QStringLiteral("Cannot create file \"%1\". ").arg(fullPath(paths::ActivationFile))));
     QVERIFY(desktop.errors[0].endsWith('.'));
-    QVERIFY(box->isChecked());
+    // The box tells what the file says, not what failed to be written.
+    QVERIFY(!box->isChecked());
     QVERIFY(!dir.exists(paths::ActivationFile));
     // Still running: the next toggle works once the folder is back.
     QDir().mkpath(dir.file("ZOK_Keycards/Loot/Other"));
-    box->setChecked(false);
-    QCOMPARE(dir.read(paths::ActivationFile), crlf(activationFileLines(false)));
+    box->setChecked(true);
+    QCOMPARE(dir.read(paths::ActivationFile), crlf(activationFileLines(true)));
+    QVERIFY(box->isChecked());
 }
 
 void StartupTest::exampleConfigIsInTheEditorsOwnFormat()

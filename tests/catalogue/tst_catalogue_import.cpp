@@ -196,7 +196,7 @@ void CatalogueImportTest::failedListingSaveKeepsOldFile()
     const QByteArray old = crlf({"old listing"});
     w.dir.write(paths::AttachmentListing, old);
     w.dir.writeLines("spawn.xml", kSpawnable);
-    testing::setInterruptSave([](const QString &) { return true; });
+    testing::setInterruptSave([](const QString &path) { return path.endsWith(paths::AttachmentListing); });
     w.importFile(w.dir.file("spawn.xml"));
 
     QCOMPARE(w.desktop.errors.size(), 1);

@@ -3,6 +3,7 @@
 // random moments and look at what is left on disk.
 //
 // save_loop FOLDER FILE BYTES
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/textlines.h"
 

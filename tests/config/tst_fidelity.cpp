@@ -9,11 +9,13 @@
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_document.h"
 #include "kits/weapons/weapon_tab.h"
+#include "scripted_asker.h"
 #include "workdir.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -108,28 +110,28 @@ Doc makeDoc(Kind kind)
     switch (kind) {
     case Clothing: {
         auto *k = new ClothingDocument(paths::ClothingKitFile, clothingKitFormat());
-        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { k->save(true); }, k->path()};
+        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { ScriptedAsker a; k->save(a, true); }, k->path()};
         break;
     }
     case Weapon: {
         auto *k = new WeaponDocument(paths::WeaponKitFile, weaponKitFormat());
-        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { k->save(true); }, k->path()};
+        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { ScriptedAsker a; k->save(a, true); }, k->path()};
         break;
     }
     case General: {
         auto *k = new GeneralDocument(paths::GeneralKitFile, generalKitFormat());
-        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { k->save(true); }, k->path()};
+        d = {std::unique_ptr<Document>(k), [k] { k->load(); }, [k] { ScriptedAsker a; k->save(a, true); }, k->path()};
         break;
     }
     case Smol: {
         auto *s = new SmolDocument;
-        d = {std::unique_ptr<Document>(s), [s] { s->load(1); }, [s] { s->save(false); },
+        d = {std::unique_ptr<Document>(s), [s] { s->load(1); }, [s] { ScriptedAsker a; s->save(a, false); },
              paths::smolCrateFile("Green")};
         break;
     }
     case Activation: {
         auto *a = new ActivationDocument;
-        d = {std::unique_ptr<Document>(a), [a] { a->load(); }, [a] { a->write(a->isOn()); },
+        d = {std::unique_ptr<Document>(a), [a] { a->load(); }, [a] { ScriptedAsker asker; a->write(a->isOn(), asker); },
              a->path()};
         break;
     }
@@ -265,7 +267,9 @@ void FidelityTest::handEditedFiles()
     }
     QStringList notes;
     try {
-        notes = d.doc->convert();
+        ScriptedAsker asker;
+        QCOMPARE(d.doc->write(WriteContent::conversionOfFile(), asker), WriteResult::Converted);
+        notes = asker.notCarried;
     } catch (const Error &e) {
         // Only a value the layout cannot hold stops a conversion.
         QVERIFY2(e.text().contains("cannot hold"), qPrintable(e.text()));
@@ -312,6 +316,13 @@ void FidelityTest::reasonNamesTheFirstDifference_data()
     QTest::newRow("extra key")
         << int(Clothing) << joined(extra)
         << "kit 0: zok_Comment would be dropped (the file holds \"note\")";
+    QStringList lootSwitch = smolLines();
+    for (QString &line : lootSwitch)
+        if (line.contains("\"zok_SpawnLootSet1\""))
+            line.replace(QRegularExpression(": [01]"), ": 2");
+    QTest::newRow("switch the line reader misreads")
+        << int(Smol) << joined(lootSwitch)
+        << "zok_SpawnLootSet1 would be written as 0 but the file holds 2; Convert writes 1";
     QTest::newRow("not JSON")
         << int(General) << joined(replaced(generalLines(), "\"Cola\"", "\"Cola"))
         << "KeyCard_General_Config.JSON is not valid JSON: ";
@@ -338,7 +349,8 @@ void FidelityTest::conversionRefusesWhatTheLayoutCannotHold()
     d.load();
     QVERIFY(d.doc->isProtected());
     try {
-        d.doc->convert();
+        ScriptedAsker asker;
+        d.doc->write(WriteContent::conversionOfFile(), asker);
         QFAIL("converted a value the layout cannot hold");
     } catch (const Error &e) {
         QVERIFY2(e.text().contains("kit 0: zok_Magazine holds \"Mag_\"Custom\"_30Rnd\""), qPrintable(e.text()));
@@ -354,7 +366,9 @@ void FidelityTest::conversionNamesWhatIsNotCarriedOver()
     extra.insert(4, "            \"zok_Comment\": \"note\",");
     dir.write(d.path, joined(extra));
     d.load();
-    const QStringList notes = d.doc->convert();
+    ScriptedAsker asker;
+    d.doc->write(WriteContent::conversionOfFile(), asker);
+    const QStringList notes = asker.notCarried;
     QCOMPARE(notes, QStringList{"kit 0: zok_Comment was dropped (the file holds \"note\")"});
     QCOMPARE(dir.read(d.path), joined(clothingLines()));
 }
@@ -363,8 +377,10 @@ void FidelityTest::backupsKeepTheNewestVersions()
 {
     WorkDir dir;
     const QString file = paths::GeneralKitFile;
-    for (int i = 0; i < BackupsKept + 1; ++i)
+    for (int i = 0; i < BackupsKept + 1; ++i) {
         writeBackup(file, QByteArray::number(i));
+        pruneBackups(file);
+    }
     const QStringList kept = backupsOf(file);
     QCOMPARE(kept.size(), BackupsKept);
     QCOMPARE(dir.read(kept.first()), QByteArray("1"));

@@ -1,3 +1,4 @@
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/textlines.h"
 #include "workdir.h"
@@ -177,7 +178,7 @@ void FileFaultsTest::unreadableWorkingDirectoryNeverMeansTheRoot()
         QSKIP("this system reads a working directory of any depth");
 
     QVERIFY(QDir().mkpath("ZOK_Keycards/Loot"));
-    LineList({"deep"}).save("ZOK_Keycards\\Loot\\f.JSON");
+    zok::writeFileBytes("ZOK_Keycards\\Loot\\f.JSON", LineList({"deep"}).toBytes());
     for (bool pinned : {false, true}) {
         if (pinned)
             pinWorkingDirectory();

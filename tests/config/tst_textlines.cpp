@@ -1,3 +1,4 @@
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/textlines.h"
 #include "workdir.h"
@@ -89,7 +90,7 @@ void TextLinesTest::loadRecognisesMarks()
         QCOMPARE(list.lines(), (QStringList{QStringLiteral("\"zok_Tier\": \"gr\u00FCn\","), "x"}));
         QCOMPARE(ExtractBetween(list.line(0), "\"zok_Tier\": \"", "\""), QStringLiteral("gr\u00FCn"));
         // Saved back in the encoding it was read with, mark included.
-        list.save("g.txt");
+        zok::writeFileBytes("g.txt", list.toBytes());
         QCOMPARE(dir.read("g.txt"), bytes);
     }
 }
@@ -124,7 +125,7 @@ void TextLinesTest::saveWritesCrLfInRememberedEncoding()
     WorkDir dir;
     LineList list(lines);
     list.setEncoding(encoding);
-    list.save("out.txt");
+    zok::writeFileBytes("out.txt", list.toBytes());
     QCOMPARE(dir.read("out.txt"), bytes);
 }
 
@@ -136,7 +137,7 @@ void TextLinesTest::bytesThatAreNotUtf8SurviveARoundTrip()
     LineList list;
     list.load("f.txt");
     QCOMPARE(list.line(0), QStringLiteral("A\u00E9t\u20AC\u0081"));
-    list.save("f.txt");
+    zok::writeFileBytes("f.txt", list.toBytes());
     LineList again;
     again.load("f.txt");
     QCOMPARE(again.lines(), list.lines());
@@ -212,7 +213,7 @@ void TextLinesTest::errorTexts()
         QVERIFY(e.text().size() > QString("Cannot open file \"" + path + "\". ").size());
     }
     try {
-        three.save("nofolder\\out.txt");
+        zok::writeFileBytes("nofolder\\out.txt", three.toBytes());
         QFAIL("save into a missing folder");
     } catch (const CreateError &e) {
         const QString path = QDir::toNativeSeparators(dir.file("nofolder/out.txt"));
@@ -242,7 +243,7 @@ void TextLinesTest::failedSaveLeavesOldBytes()
         testing::setInterruptSave([](const QString &) { return true; });
     }
     LineList fresh({"new"});
-    QVERIFY_THROWS_EXCEPTION(CreateError, fresh.save(target));
+    QVERIFY_THROWS_EXCEPTION(CreateError, zok::writeFileBytes(target, fresh.toBytes()));
     testing::setInterruptSave(nullptr);
     QCOMPARE(dir.read(how == "directory" ? "cfg/file.JSON/inside.txt" : target), old);
     // No temporary file is left behind beside the target.

@@ -160,7 +160,9 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
         without << "Button19";
     QVERIFY2(without.isEmpty(), qPrintable(without.join(", ")));
     QCOMPARE(icons, 12 + 9 + 1 + 9);
-    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 4);  // the catalogue: LoadFile, AddTypes, Economy…, GoTo Item
+    // Add, Save, Remove and Convert on each kit tab; the catalogue's
+    // LoadFile, AddTypes, Economy… and GoTo Item.
+    QCOMPARE(buttons, 4 * 4 + 2 * 4 + 4);
 }
 
 void AccessibleNamesTest::clearIconsArePressableButtons()

@@ -469,10 +469,10 @@ void EditsTest::everyWriteKeepsABackup()
     e.click("Button14");
     e.edit(ClothingFill);
     e.click("Button14");
+    // The Save without an edit wrote nothing, so it kept no backup.
     const QStringList backups = backupsOf(Files[0]);
-    QCOMPARE(backups.size(), 2);
+    QCOMPARE(backups.size(), 1);
     QCOMPARE(e.dir.read(backups[0]), original);
-    QCOMPARE(e.dir.read(backups[1]), original);
     QVERIFY(e.file() != original);
 }
 

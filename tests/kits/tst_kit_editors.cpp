@@ -745,19 +745,17 @@ void KitEditorsTest::failedAdd()
     e.press(t.add);
     QCOMPARE(e.desktop.errors.size(), 1);
     QVERIFY(e.desktop.errors.first().startsWith("Cannot create file \"" + fullPath(t.file) + "\". "));
-    QCOMPARE(e.captions(), QStringList({"blue0", "red1"}));
-    QCOMPARE(e.list()->currentRow(), 1);
-    Kit added = kit(t, "red", 0, which == 0 ? "k0" : "");
-    if (which == 2)
-        added = {"red", "food", "k0_zok_Type"};
+    // No kit is listed that the file lacks; the edit before stays, marked.
+    QCOMPARE(e.captions(), QStringList({"blue0"}));
+    QCOMPARE(e.list()->currentRow(), 0);
     Kit edited = kits[0];
     edited[0] = "red";
-    QCOMPARE(e.kits(), QList<Kit>({edited, added}));
-    QCOMPARE(e.shown(), added);
+    QCOMPARE(e.kits(), QList<Kit>({edited}));
+    QCOMPARE(e.shown(), edited);
 
     QVERIFY(QDir().mkpath(e.folder()));
     e.press(t.save);
-    QCOMPARE(e.file(), kitFile(t, {edited, added}));
+    QCOMPARE(e.file(), kitFile(t, {edited}));
 }
 
 QTEST_MAIN(KitEditorsTest)

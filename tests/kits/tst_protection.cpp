@@ -92,10 +92,10 @@ void ProtectionTest::protectedKitFileAsksAndConverts()
     w.desktop.answers << "Convert";
     w.press("Button13");
     QVERIFY(w.desktop.errors.isEmpty());
-    // The original is the oldest backup; the Save after the conversion
-    // kept the converted file too.
+    // The original is the one backup: the Save after the conversion wrote
+    // the bytes the file already held, so nothing more.
     const QStringList backups = backupsOf(paths::GeneralKitFile);
-    QCOMPARE(backups.size(), 2);
+    QCOMPARE(backups.size(), 1);
     QCOMPARE(w.dir.read(backups[0]), CompactGeneral);
     QCOMPARE(json(w.dir.read(paths::GeneralKitFile)), json(CompactGeneral));
     QVERIFY(w.dir.read(paths::GeneralKitFile).contains("            \"zok_Type\": \"Rope\""));

@@ -1,3 +1,4 @@
+#include "config/disk_write.h"
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
@@ -54,7 +55,7 @@ SmolCrate yellow(int kits)
 
 void writeCrate(const SmolCrate &c)
 {
-    LineList(writeSmolCrate(c, false)).save(paths::smolCrateFile(c.colour));
+    zok::writeFileBytes(paths::smolCrateFile(c.colour), LineList(writeSmolCrate(c, false)).toBytes());
 }
 
 // One window on the smol tab, over a config root of its own, built without
@@ -229,7 +230,7 @@ void SmolTabTest::colourPickErrors()
     writeCrate(yellowWithCount);
     f.colour()->setCurrentIndex(0);
     if (!file.isEmpty())
-        LineList(file).save(paths::smolCrateFile("Green"));
+        zok::writeFileBytes(paths::smolCrateFile("Green"), LineList(file).toBytes());
     f.colour()->setCurrentIndex(1);
     QCOMPARE(f.desktop.errors.size(), 1);
     QVERIFY2(f.desktop.errors[0].startsWith(error), qPrintable(f.desktop.errors[0]));
@@ -469,7 +470,7 @@ void SmolTabTest::failedWriteShowsErrorAndKeepsMemory()
     writeCrate(yellow(2));
     const QByteArray before = f.dir.read(paths::smolCrateFile("Yellow"));
     f.colour()->setCurrentIndex(0);
-    testing::setInterruptSave([](const QString &) { return true; });
+    testing::setInterruptSave([](const QString &path) { return path.endsWith("Smol_Yellow_Config.JSON"); });
     f.click("Button1");
     f.kits()->setCurrentRow(0);
     f.click("Button3");
@@ -478,13 +479,13 @@ void SmolTabTest::failedWriteShowsErrorAndKeepsMemory()
     QCOMPARE(f.desktop.errors.size(), 2);
     QVERIFY(f.desktop.errors[0].startsWith("Cannot create file"));
     QCOMPARE(f.dir.read(paths::smolCrateFile("Yellow")), before);
-    // Add's kit stays listed and selected; Remove's kit stays listed, and
-    // its mark is taken back so no later write drops it.
-    QCOMPARE(f.captions(), (QStringList{"0", "1", "2"}));
-    QCOMPARE(f.kits()->currentRow(), 2);
+    // Add lists no kit the file lacks; Remove's kit stays listed, and its
+    // mark is taken back so no later write drops it.
+    QCOMPARE(f.captions(), (QStringList{"0", "1"}));
+    QCOMPARE(f.kits()->currentRow(), 0);  // the kit Remove was pressed on
     QVERIFY(!f.form->smolTab().kits()[0].Remove);
     f.click("Button2");
-    QCOMPARE(writtenWeapons(f.file()), (QStringList{"Gun0", "Gun1", ""}));
+    QCOMPARE(writtenWeapons(f.file()), (QStringList{"Gun0", "Gun1"}));
     QVERIFY(!f.form->smolTab().kits()[0].Remove);
 }
 
@@ -568,7 +569,7 @@ void SmolTabTest::settingsControlsReachTheFile()
     QStringList edited = file;
     edited.replaceInStrings("\"zok_WeaponCount\": 7,", "\"zok_WeaponCount\": 250,");
     edited.replaceInStrings("\"zok_LootSet4Count\": 100,", "\"zok_LootSet4Count\": many,");
-    LineList(edited).save(paths::smolCrateFile("Yellow"));
+    zok::writeFileBytes(paths::smolCrateFile("Yellow"), LineList(edited).toBytes());
     f.colour()->setCurrentIndex(1);
     f.colour()->setCurrentIndex(0);
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 100);
@@ -586,20 +587,23 @@ void SmolTabTest::colourSwitchDropsChanges()
     // A yellow file without a weapon count keeps what green set.
     QStringList noCount = writeSmolCrate(yellow(2), false);
     noCount.removeAll("    \"zok_WeaponCount\": 3,");
-    LineList(noCount).save(paths::smolCrateFile("Yellow"));
+    zok::writeFileBytes(paths::smolCrateFile("Yellow"), LineList(noCount).toBytes());
 
-    f.colour()->setCurrentIndex(0);
+    // Edits on green (the yellow file, lacking a key, takes none until it
+    // is converted).
+    f.colour()->setCurrentIndex(1);
     f.kits()->setCurrentRow(0);
     f.click("Image25");
     f.click("Button4");
-    // Edits held: the switch asks first; Discard drops them.
+    // Edits held: the switch asks first; Discard drops them, and the yellow
+    // file lacking a weapon count keeps what green set.
     f.desktop.answers << "Discard";
-    f.colour()->setCurrentIndex(1);
+    f.colour()->setCurrentIndex(0);
     QCOMPARE(f.desktop.questions.size(), 1);
     QCOMPARE(f.desktop.questions[0].buttons, (QStringList{"&Save", "&Discard", "Cancel"}));
-    QCOMPARE(f.captions(), QStringList{"0"});
+    QCOMPARE(f.captions(), (QStringList{"0", "1"}));
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 9);
-    f.colour()->setCurrentIndex(0);
+    f.colour()->setCurrentIndex(1);
     QCOMPARE(f.form->smolTab().kits()[0].zok_TheChosenOne, QString("Gun0"));
     QCOMPARE(f.entries(1), (QStringList{"a", "b"}));
     QCOMPARE(f.get<QSpinBox>("zok_WeaponCount")->value(), 9);

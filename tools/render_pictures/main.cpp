@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_panel.h"
 #include "kits/clothing/clothing_tab.h"
 #include "config/activation.h"
+#include "config/disk_write.h"
 #include "config/paths.h"
 #include "config/textlines.h"
 
@@ -149,15 +150,23 @@ QImage configRootPicture(const QImage &programIcon)
     return image;
 }
 
+// The sample files are the tool's own: nothing to ask before writing them.
+class NoQuestions : public WriteAsker {
+public:
+    OnChange changedOnDisk(const Document &, bool) override { return OnChange::Overwrite; }
+    bool convertProtected(const Document &) override { return false; }
+    void converted(const Document &, const QStringList &) override {}
+};
+
 // A small config root with three clothing kits, in the current directory.
 void writeSampleConfigRoot()
 {
     for (const char *dir : {"Clothing", "Weapons", "General", "Other"})
         QDir().mkpath(QStringLiteral("ZOK_Keycards/Loot/") + QLatin1String(dir));
-    LineList(activationFileLines(false)).save(paths::ActivationFile);
-    LineList({"{", "\"m_ZOKConfig_Clothing\": [", "   ]", "}"}).save(paths::ClothingKitFile);
-    LineList({"{", "\"m_ZOKConfig_Weapons\": [", "   ]", "}"}).save(paths::WeaponKitFile);
-    LineList({"{", "\"m_ZOKConfig_Loot\": [", "   ]", "}"}).save(paths::GeneralKitFile);
+    writeFileBytes(paths::ActivationFile, LineList(activationFileLines(false)).toBytes());
+    writeFileBytes(paths::ClothingKitFile, LineList({"{", "\"m_ZOKConfig_Clothing\": [", "   ]", "}"}).toBytes());
+    writeFileBytes(paths::WeaponKitFile, LineList({"{", "\"m_ZOKConfig_Weapons\": [", "   ]", "}"}).toBytes());
+    writeFileBytes(paths::GeneralKitFile, LineList({"{", "\"m_ZOKConfig_Loot\": [", "   ]", "}"}).toBytes());
 }
 
 struct Target {
@@ -240,10 +249,10 @@ QImage stepsPicture()
         kit.zok_Tier = QLatin1String(tier);
         kit.zok_Shirt = QStringLiteral("TShirt_Black");
         kit.zok_Pants = QStringLiteral("CargoPants_Green");
-        clothing.append(kit);
+        NoQuestions asker;
+        clothing.saveWith(kit, asker);
+        clothing.load();
     }
-    clothing.save(false);
-    clothing.load();
 
     const FrameControls &frame = window->frame();
     frame.Z->setCurrentIndex(1);

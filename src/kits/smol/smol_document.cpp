@@ -86,12 +86,20 @@ void SmolDocument::reload()
     load(m_colourIndex);
 }
 
-void SmolDocument::save(bool leaveOutMarked)
+WriteResult SmolDocument::save(WriteAsker &asker, bool leaveOutMarked)
 {
     if (m_colourIndex < 0)
         throw Error(SmolColourFirstMessage);
-    writeFile(writeSmolCrate(m_crate, leaveOutMarked));
-    markWritten();
+    return write(writeSmolCrate(m_crate, leaveOutMarked), asker);
+}
+
+WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
+{
+    if (m_colourIndex < 0)
+        throw Error(SmolColourFirstMessage);
+    SmolCrate crate = m_crate;
+    crate.kits.append(TSmolWeaponKit{});
+    return write(writeSmolCrate(crate, false), asker);
 }
 
 QStringList SmolDocument::linesToWrite() const
@@ -135,13 +143,6 @@ void SmolDocument::setKitField(int index, QString TSmolWeaponKit::*field, const 
         field == &TSmolWeaponKit::zok_SpareMagCount ? "mag" : "ammo");
     pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
              [set, old] { set(old); }, typing ? key : QString());
-}
-
-void SmolDocument::appendKit()
-{
-    m_crate.kits.append(TSmolWeaponKit{});
-    m_crate.captions << smolKitCaption(m_crate.captions.size());
-    emit recordAdded(int(m_crate.kits.size() - 1));
 }
 
 void SmolDocument::markRemoved(int index)

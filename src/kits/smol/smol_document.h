@@ -35,8 +35,12 @@ public:
     // a setting the file lacks keeps its value. Raises like the reader,
     // keeping what was read before the failure.
     void load(int colourIndex);
-    // Rewrites the whole file; raises when no colour was picked.
-    void save(bool leaveOutMarked);
+    // The whole file through the write gate; raises when no colour was
+    // picked.
+    WriteResult save(WriteAsker &asker, bool leaveOutMarked);
+    // The crate with one more, empty kit at the end, through the write
+    // gate; the kits held stay as they are until the file is read again.
+    WriteResult saveWithNewKit(WriteAsker &asker);
     void reload() override;
     QStringList linesToWrite() const override;
     // Onto the colour loaded; raises when none was picked.
@@ -45,7 +49,6 @@ public:
     // Each one undo step; typing into the same field in a row merges.
     void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value,
                      bool typing = false);
-    void appendKit();  // an empty kit, in memory only
     void markRemoved(int index);
     void clearRemoveMarks();
 

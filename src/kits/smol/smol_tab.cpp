@@ -287,6 +287,16 @@ void SmolTab::wireControls()
     connect(&m_doc, &Document::recordChanged, this, &SmolTab::refreshKit);
 
     m_smol.notice = makeProtectionNotice(this, QStringLiteral("SmolNotice"));
+    addConvertButton(this, m_smol.notice, m_guard, {&m_doc, &m_activation});
+    // A protected crate refused the edit: the controls show the crate again.
+    connect(&m_doc, &Document::editRefused, this, [this] {
+        const QScopedValueRollback<bool> notOwn(m_ownEdit, false);
+        showSettings();
+        for (int s = 0; s < 4; ++s)
+            syncList(m_smol.lootSets[size_t(s)].items, m_doc.crate().lootSets[size_t(s)].entries);
+        if (smolSelectedKit() >= 0)
+            refreshKit(smolSelectedKit());
+    });
     const auto showNotice = [this] { showProtection(m_smol.notice, m_doc, &m_activation); };
     connect(&m_doc, &Document::reloaded, this, showNotice);
     connect(&m_activation, &Document::reloaded, this, showNotice);
@@ -320,18 +330,16 @@ void SmolTab::loadActivation()
 void SmolTab::zok_UseConfigChange()
 {
     const bool wanted = m_smol.zok_UseConfig->isChecked();
-    bool written = false;
-    const auto showFile = qScopeGuard([this, &written] {
-        // A write that was refused leaves the box telling what the file says.
-        if (!written) {
-            const QSignalBlocker block(m_smol.zok_UseConfig);
-            m_smol.zok_UseConfig->setChecked(m_activation.isOn());
-        }
+    // However the write ends, the box tells what the file says.
+    const auto showFile = qScopeGuard([this] {
+        const QSignalBlocker block(m_smol.zok_UseConfig);
+        m_smol.zok_UseConfig->setChecked(m_activation.isOn());
     });
-    if (!mayWrite(m_activation, m_guard))
-        return;
-    written = true;  // a failed write keeps the box's new state, as before
-    m_activation.write(wanted);
+    DesktopAsker asker(m_guard);
+    // After a conversion the click goes on: the converted file gets the
+    // switch the user clicked.
+    if (m_activation.write(wanted, asker) == WriteResult::Converted)
+        m_activation.write(wanted, asker);
 }
 
 // ---- colour selection and loading ----
@@ -344,12 +352,24 @@ void SmolTab::LoadSmolRedWeaponKits() { m_doc.load(4); }
 
 void SmolTab::SmolWeaponCrateColorChange()
 {
-    if (m_doc.colourIndex() >= 0 && m_doc.colourIndex() != m_smol.SmolWeaponCrateColor->currentIndex()
-        && !keepOrDropEdits()) {
-        // Cancel: the colour whose edits are held stays.
+    const auto showHeldColour = [this] {
         const QSignalBlocker block(m_smol.SmolWeaponCrateColor);
         m_smol.SmolWeaponCrateColor->setCurrentIndex(m_doc.colourIndex());
-        return;
+    };
+    if (m_doc.colourIndex() >= 0 && m_doc.colourIndex() != m_smol.SmolWeaponCrateColor->currentIndex()) {
+        bool goOn = false;
+        try {
+            goOn = keepOrDropEdits();
+        } catch (...) {
+            // A failed Save: the tab still holds the shown colour's kits.
+            showHeldColour();
+            throw;
+        }
+        if (!goOn) {
+            // Cancel: the colour whose edits are held stays.
+            showHeldColour();
+            return;
+        }
     }
     switch (m_smol.SmolWeaponCrateColor->currentIndex()) {
     case 0: LoadSmolYellowWeaponKits(); break;
@@ -374,8 +394,10 @@ bool SmolTab::keepOrDropEdits()
     q.defaultButton = 2;
     q.escapeButton = 2;
     switch (m_guard.desktop().ask(m_guard.window(), q)) {
-    case 0:
-        return saveHeldEdits();
+    case 0: {
+        DesktopAsker asker(m_guard);
+        return saveHeldEdits(asker);
+    }
     case 1:
         // Undone first, so a setting the next file lacks keeps the value
         // saved, never a dropped one.
@@ -386,16 +408,14 @@ bool SmolTab::keepOrDropEdits()
     }
 }
 
-bool SmolTab::saveHeldEdits()
+bool SmolTab::saveHeldEdits(WriteAsker &asker)
 {
     if (m_doc.readInPart()) {
         m_guard.desktop().showMessage(m_guard.window(), SmolReadInPartMessage);
         return false;
     }
-    if (!mayWrite(m_doc, m_guard))
-        return false;
-    m_doc.save(false);
-    return true;
+    const WriteResult result = m_doc.save(asker, false);
+    return result == WriteResult::Written || result == WriteResult::Unchanged;
 }
 
 void SmolTab::showSettings()
@@ -466,7 +486,8 @@ bool SmolTab::hasSelectedKit() const
 
 void SmolTab::SaveSmolWeaponKits(bool leaveOutMarked)
 {
-    m_doc.save(leaveOutMarked);
+    DesktopAsker asker(m_guard);
+    m_doc.save(asker, leaveOutMarked);
 }
 
 bool SmolTab::smolColourChosen()
@@ -482,35 +503,36 @@ bool SmolTab::smolColourChosen()
     return true;
 }
 
-void SmolTab::smolStoreAndReload(bool leaveOutMarked)
+// Add, Save and Remove: one write through the gate, then the file read
+// again with the last kit selected. A write that failed or was refused
+// leaves the kits as the file holds them.
+void SmolTab::smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write)
 {
-    // The last kit is selected also when the write or the reload failed.
-    auto selectLast = [this] {
+    DesktopAsker asker(m_guard);
+    WriteResult result = write(asker);
+    // After a conversion the click goes on, on the converted crate.
+    if (result == WriteResult::Converted)
+        result = write(asker);
+    if (result != WriteResult::Written && result != WriteResult::Unchanged)
+        return;
+    const auto selectLast = qScopeGuard([this] {
         m_smol.SmolWeaponKitList->setCurrentRow(m_smol.SmolWeaponKitList->count() - 1);
-    };
-    try {
-        SaveSmolWeaponKits(leaveOutMarked);
-        SmolWeaponCrateColorChange();
-    } catch (...) {
-        selectLast();
-        throw;
-    }
-    selectLast();
+    });
+    SmolWeaponCrateColorChange();
 }
 
 void SmolTab::Button1Click()
 {
-    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
+    if (!smolColourChosen())
         return;
-    m_doc.appendKit();
-    smolStoreAndReload(false);
+    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.saveWithNewKit(asker); });
 }
 
 void SmolTab::Button2Click()
 {
-    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
+    if (!smolColourChosen())
         return;
-    smolStoreAndReload(false);
+    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.save(asker, false); });
 }
 
 void SmolTab::Button3Click()
@@ -521,21 +543,20 @@ void SmolTab::Button3Click()
     if (selected < 0)
         return;
     const qsizetype count = m_doc.kits().size();
-    if (!mayWrite(m_doc, m_guard))
-        return;
-    // The conversion read the kits anew; the row picked may now be another kit.
-    if (m_doc.kits().size() != count) {
-        m_guard.desktop().showMessage(m_guard.window(), KitsChangedByConversion);
-        return;
-    }
-    m_doc.markRemoved(selected);
-    try {
-        smolStoreAndReload(true);
-    } catch (...) {
-        // A failed write takes the mark back, so a later Remove drops one kit only.
-        m_doc.clearRemoveMarks();
-        throw;
-    }
+    bool converted = false;
+    smolWriteAndReload([this, selected, count, &converted](WriteAsker &asker) {
+        // The conversion read the kits anew; the row picked may now be another kit.
+        if (converted && m_doc.kits().size() != count) {
+            m_guard.desktop().showMessage(m_guard.window(), KitsChangedByConversion);
+            return WriteResult::Cancelled;
+        }
+        m_doc.markRemoved(selected);
+        // Written or not, a later Remove drops one kit only.
+        const auto unmark = qScopeGuard([this] { m_doc.clearRemoveMarks(); });
+        const WriteResult result = m_doc.save(asker, true);
+        converted = result == WriteResult::Converted;
+        return result;
+    });
 }
 
 // ---- slots ----

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -72,7 +73,7 @@ public:
     bool hasSelectedKit() const;
     // Save answered in the close question: writes the held crate as Save
     // would; false when the user cancelled a question on the way.
-    bool saveHeldEdits();
+    bool saveHeldEdits(WriteAsker &asker);
 
     // Start-up: reads the switch; checking the box rewrites the file, and a
     // failure there raises.
@@ -122,7 +123,7 @@ private:
     void showCrate();
     void refreshKit(int index);
     void storeSlot(int row, const QString &text);
-    void smolStoreAndReload(bool leaveOutMarked);
+    void smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write);
     // Before the held crate is replaced: true to go on (saved or dropped),
     // false to stay.
     bool keepOrDropEdits();
