@@ -319,6 +319,23 @@ void TForm2::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &TForm2::fitToScreen);
 }
 
+bool TForm2::event(QEvent *event)
+{
+    // A window manager that frames the window after it is shown moves it
+    // into its frame: fit again once the frame differs from the one fitted.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (m_shownOnce && m_desktop.frameMargins(windowHandle()) != m_fittedFrame)
+            QTimer::singleShot(0, this, &TForm2::fitToScreen);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void TForm2::followScreen()
 {
     QWindow *handle = windowHandle();
@@ -342,33 +359,41 @@ void TForm2::fitToScreen()
     if (!shown)
         return;
     const QRect area = shown->availableGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = m_desktop.frameMargins(windowHandle());
+    m_fittedFrame = frame;
+    if (isMaximized() || isFullScreen())
+        return;
     const QSize room = area.size().shrunkBy(frame);
     const QSize content = m_frame.FormContent->size();
+    QSize target = content;
     if (room.width() >= content.width() && room.height() >= content.height()) {
         setFixedSize(content);
-        return;
+    } else {
+        // Room for a scroll bar beside or below the content, so that one bar
+        // does not bring the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_frame.FormScroll);
+        bool down = content.height() > room.height();
+        const bool across = content.width() + (down ? bar : 0) > room.width();
+        down = down || content.height() + bar > room.height();
+        // No larger than the screen either: a bar that went away there would
+        // leave a strip beside the content.
+        const QSize largest =
+            QSize(content.width() + (down ? bar : 0), content.height() + (across ? bar : 0)).boundedTo(room);
+        const bool wasFixed = minimumSize() == maximumSize();
+        setMinimumSize(kSmallestWindow.boundedTo(room));
+        setMaximumSize(largest);
+        // A size the user chose stays where it fits.
+        target = wasFixed ? largest : size().boundedTo(largest);
+        resize(target);
     }
-    // Room for a scroll bar beside or below the content, so that one bar
-    // does not bring the other.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_frame.FormScroll);
-    bool down = content.height() > room.height();
-    const bool across = content.width() + (down ? bar : 0) > room.width();
-    down = down || content.height() + bar > room.height();
-    // No larger than the screen either: a bar that went away there would
-    // leave a strip beside the content.
-    const QSize largest =
-        QSize(content.width() + (down ? bar : 0), content.height() + (across ? bar : 0)).boundedTo(room);
-    const bool wasFixed = minimumSize() == maximumSize();
-    setMinimumSize(kSmallestWindow.boundedTo(room));
-    setMaximumSize(largest);
-    // A size the user chose stays where it fits.
-    resize(wasFixed ? largest : size().boundedTo(largest));
-    const QRect outer(pos(), size().grownBy(frame));
+    // The frame, title bar included, on the screen.
+    const QRect outer = QRect(geometry().topLeft(), target).marginsAdded(frame);
     const QPoint inside(qBound(area.left(), outer.left(), area.right() + 1 - outer.width()),
                         qBound(area.top(), outer.top(), area.bottom() + 1 - outer.height()));
+    // By the distance the frame has to go: platforms differ in what pos()
+    // holds for a window (the frame's corner or the content's).
     if (inside != outer.topLeft())
-        move(inside);
+        move(pos() + (inside - outer.topLeft()));
 }
 
 CatalogueModel &TForm2::catalogue() const

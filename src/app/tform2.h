@@ -76,6 +76,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -102,6 +103,7 @@ private:
     GeneralTab *m_general = nullptr;
     SmolTab *m_smol = nullptr;
     bool m_shownOnce = false;
+    QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
 };
 

@@ -58,9 +58,12 @@ private slots:
     {
         m_form.reset();
         m_dir.reset();
+        m_desktop.frame.reset();
     }
 
     void windowFitsTheAvailableArea();
+    void wholeFrameOnScreen_data();
+    void wholeFrameOnScreen();
     void contentKeepsItsSizeAndPlaces();
     void windowShowsTheContentAsItIs();
     void scrollingBringsEdgeRowsIntoView_data();
@@ -107,6 +110,53 @@ void SmallScreenTest::windowFitsTheAvailableArea()
         const QSize size = m_form->size();
         QVERIFY(size.width() == room().width() || size.height() == room().height());
         QVERIFY(m_form->minimumSize() != m_form->maximumSize());
+    }
+}
+
+void SmallScreenTest::wholeFrameOnScreen_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<bool>("framedOnceShown");
+    QTest::newRow("40 px title bar, known at show") << QMargins(0, 40, 0, 0) << false;
+    QTest::newRow("40 px title bar, framed once shown") << QMargins(0, 40, 0, 0) << true;
+    QTest::newRow("title bar and borders, framed once shown") << QMargins(5, 40, 5, 5) << true;
+}
+
+// A window manager's frame, faked through the desktop: the frame, title
+// bar included, lies inside the available area, also when the window
+// manager frames the window only after it is shown (moving it into the
+// frame, as a reparenting window manager does).
+void SmallScreenTest::wholeFrameOnScreen()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(bool, framedOnceShown);
+    m_form.reset();
+    m_desktop.frame = framedOnceShown ? QMargins() : frame;
+    m_form = createMainWindow(m_desktop);
+    QVERIFY(m_form);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCoreApplication::processEvents();
+    if (framedOnceShown) {
+        m_desktop.frame = frame;
+        m_form->move(m_form->pos() + QPoint(frame.left(), frame.top()));
+    }
+    const QRect area = m_form->screen()->availableGeometry();
+    const auto framed = [&] { return m_form->geometry().marginsAdded(frame); };
+    QTRY_VERIFY2(area.contains(framed()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                .arg(framed().x()).arg(framed().y()).arg(framed().width())
+                                .arg(framed().height()).arg(area.width()).arg(area.height())));
+    const QSize room = area.size().shrunkBy(frame);
+    m_scroll = m_form->findChild<QScrollArea *>("FormScroll");
+    if (room.width() >= ContentSize.width() && room.height() >= ContentSize.height()) {
+        QCOMPARE(m_form->size(), ContentSize);
+        QVERIFY(!m_scroll->verticalScrollBar()->isVisible());
+    } else {
+        // Cut short where the room ends, the rest reached by scrolling.
+        QVERIFY(m_form->width() == room.width() || m_form->height() == room.height());
+        if (room.height() < ContentSize.height())
+            QVERIFY(m_scroll->verticalScrollBar()->isVisible());
     }
 }
 
@@ -243,7 +293,12 @@ int main(int argc, char *argv[])
                        {"logicalDpi", 96},        {"logicalBaseDpi", 96}, {"dpr", 1}};
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson()) < 0)
+        // The platform's own frame off: a window manager's is faked where a
+        // test wants one.
+        || file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}},
+                                                {"windowFrameMargins", false}})
+                          .toJson())
+            < 0)
         qFatal("cannot write %s", qPrintable(config));
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
