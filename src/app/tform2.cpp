@@ -15,13 +15,20 @@
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -87,16 +94,48 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     orderTabStops();
     followModified();
     addShortcuts();
+    buildStatusLine();
     // A wheel turned over a combo on the way down the page must not change
     // a kit: combos take the wheel only with keyboard focus.
     for (QComboBox *combo : findChildren<QComboBox *>()) {
         combo->setFocusPolicy(Qt::StrongFocus);
         combo->installEventFilter(this);
     }
+    // Undo and redo are the tab's in every box too (watched below), and a
+    // list the keyboard enters with nothing selected selects a row.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(this);
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QAbstractSpinBox *>(watched))) {
+        // Left unaccepted, the keys go to the window's undo and redo: a
+        // box's own typing is a step of the tab's history already.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y))
+            return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        // Qt makes the first row current but leaves it unselected, where
+        // Enter then finds nothing and Down cannot move: select it.
+        if (view && focus->reason() != Qt::MouseFocusReason && view->model() && view->selectionModel()
+            && !view->selectionModel()->hasSelection()) {
+            QModelIndex row = view->currentIndex();
+            if (!row.isValid())
+                row = view->model()->index(0, 0, view->rootIndex());
+            if (row.isValid())
+                view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto *combo = qobject_cast<QComboBox *>(watched);
         if (combo && !combo->hasFocus()) {
@@ -120,6 +159,78 @@ Document &TForm2::kitTabDocument(int tab) const
 int TForm2::currentKitTab() const
 {
     return m_frame.Z->currentIndex() == 1 ? m_frame.TabControl1->currentIndex() : -1;
+}
+
+QListWidget *TForm2::kitList(int tab) const
+{
+    static const char *const names[] = {"ClothingKitList", "WeaponKitList", "GeneralKitList",
+                                         "SmolWeaponKitList"};
+    return m_frame.TabControl1->widget(tab)->findChild<QListWidget *>(QLatin1String(names[tab]));
+}
+
+int TForm2::kitCount(int tab) const
+{
+    switch (tab) {
+    case 0: return int(m_clothing->document().kits().size());
+    case 1: return int(m_weapon->document().kits().size());
+    case 2: return int(m_general->document().kits().size());
+    default: return int(m_smol->document().kits().size());
+    }
+}
+
+void TForm2::showKitTab(int tab)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    QWidget *shownPage = m_frame.Z->currentIndex() == 1 ? m_frame.TabControl1->currentWidget()
+                                                       : m_frame.Z->currentWidget();
+    const bool focusHidden = !focused || shownPage->isAncestorOf(focused);
+    m_frame.Z->setCurrentIndex(1);
+    m_frame.TabControl1->setCurrentIndex(tab);
+    if (focusHidden && shownPage != m_frame.TabControl1->currentWidget())
+        if (QListWidget *list = kitList(tab))
+            list->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TForm2::buildStatusLine()
+{
+    // In the free strip beside the window's tabs, clear of every control.
+    auto *line = new QLabel(m_frame.FormContent);
+    line->setObjectName(QStringLiteral("StatusLine"));
+    line->setGeometry(136, 3, 929, 20);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    line->setPalette(palette);
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(13);
+    line->setFont(font);
+    line->setAccessibleDescription(QStringLiteral("Status line: what the last action did"));
+    line->raise();
+    m_frame.StatusLine = line;
+    m_statusTimer.setSingleShot(true);
+    connect(&m_statusTimer, &QTimer::timeout, line, &QLabel::clear);
+    connect(m_panel, &CataloguePanel::statusMessage, this, &TForm2::showStatus);
+    for (int tab = 0; tab < 4; ++tab) {
+        connect(&kitTabDocument(tab), &Document::written, this, [this, tab](bool previousKept) {
+            // Once the flow that wrote is done: the count is then what the
+            // file holds.
+            QTimer::singleShot(0, this, [this, tab, previousKept] {
+                const int kits = kitCount(tab);
+                showStatus(QStringLiteral("Saved %1 (%2; %3)")
+                               .arg(kitTabDocument(tab).fileName(),
+                                    kits == 1 ? QStringLiteral("1 kit") : QStringLiteral("%L1 kits").arg(kits),
+                                    previousKept ? QStringLiteral("previous version kept")
+                                                 : QStringLiteral("new file")));
+            });
+        });
+    }
+}
+
+void TForm2::showStatus(const QString &text)
+{
+    m_frame.StatusLine->setText(text);
+    m_desktop.announce(m_frame.StatusLine, text);
+    m_statusTimer.start(StatusShownMs);
 }
 
 void TForm2::followModified()
@@ -159,6 +270,37 @@ void TForm2::addShortcuts()
         if (auto *button = findChild<QPushButton *>(QLatin1String(saveButtons[tab])))
             button->click();
     }));
+
+    // From anywhere in the window: the catalogue's filter box and list, the
+    // shown tab's kit list, and each kit tab.
+    const auto shortcut = [this](const char *keys, const std::function<void()> &action) {
+        auto *s = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        connect(s, &QShortcut::activated, this, [this, action] { m_guard.run(action); });
+    };
+    const auto focusOnKitEditor = [this](QWidget *w) {
+        showKitTab(m_frame.TabControl1->currentIndex());
+        w->setFocus(Qt::ShortcutFocusReason);
+    };
+    shortcut("Ctrl+F", [this, focusOnKitEditor] {
+        focusOnKitEditor(m_panel->controls().SearchBox2);
+        m_panel->controls().SearchBox2->selectAll();
+    });
+    shortcut("Ctrl+L", [this, focusOnKitEditor] { focusOnKitEditor(m_panel->controls().ItemList); });
+    shortcut("Ctrl+K", [this, focusOnKitEditor] {
+        if (QListWidget *list = kitList(m_frame.TabControl1->currentIndex()))
+            focusOnKitEditor(list);
+    });
+    static const char *const tabKeys[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"};
+    for (int tab = 0; tab < 4; ++tab)
+        shortcut(tabKeys[tab], [this, tab] { showKitTab(tab); });
+    const auto step = [this](int by) {
+        const int count = m_frame.TabControl1->count();
+        const int now = m_frame.TabControl1->currentIndex();
+        // From the Info page the first press shows the kit tab as it was.
+        showKitTab(m_frame.Z->currentIndex() == 1 ? (now + by + count) % count : now);
+    };
+    shortcut("Ctrl+PgDown", [step] { step(1); });
+    shortcut("Ctrl+PgUp", [step] { step(-1); });
 }
 
 bool TForm2::keepOrDropAllEdits()

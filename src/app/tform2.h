@@ -4,9 +4,13 @@
 #include "widgets/catalogue_access.h"
 #include "widgets/guard.h"
 
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
+class QLabel;
+class QListWidget;
 class QScrollArea;
 class QTabWidget;
 
@@ -37,6 +41,7 @@ struct FrameControls {
     QWidget *TabItem5 = nullptr;   // "WeaponKits"
     QWidget *TabItem6 = nullptr;   // "GeneralKits"
     QWidget *TabItem8 = nullptr;   // "Smol Crate Kits"
+    QLabel *StatusLine = nullptr;  // what the last action did, in the strip beside the tabs
 };
 
 // The editor's one window: the frame with the Info pages, the four kit tabs
@@ -72,6 +77,10 @@ public:
     bool keepOrDropAllEdits();
     // The document of the kit tab shown, for undo, redo and Ctrl+S.
     int currentKitTab() const;
+    // Shows the text on the status line for a few seconds, and tells
+    // screen readers.
+    void showStatus(const QString &text);
+    static constexpr int StatusShownMs = 8000;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +93,12 @@ private:
     QString missingKitWarning() const override;
     void followModified();
     void addShortcuts();
+    void buildStatusLine();
+    // The Kit Editor page on the kit tab given; the focus goes to its kit
+    // list where it was on a page now hidden.
+    void showKitTab(int tab);
+    QListWidget *kitList(int tab) const;
+    int kitCount(int tab) const;
     class Document &kitTabDocument(int tab) const;
     void buildFrame();
     // The whole window on the screen it is on: at full size where it fits,
@@ -105,6 +120,7 @@ private:
     bool m_shownOnce = false;
     QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
+    QTimer m_statusTimer;
 };
 
 // Builds the window and runs start-up; on failure shows the start-up error

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <QItemSelectionModel>
@@ -106,6 +107,9 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
     QStringList previous = m_catalogue->entries();
     m_catalogue->setEntries(file.lines(), pumpIfDue);
     m_catState.encoding = file.encoding();
+    emit statusMessage(QStringLiteral("Loaded %L1 names from %2")
+                           .arg(m_catalogue->entries().size())
+                           .arg(QFileInfo(chosenFile).fileName()));
     file = LineList();
     releaseInPieces(previous, pumpIfDue);
 }

@@ -70,6 +70,13 @@ public:
     bool importRunning() const { return m_catState.importRunning; }
     TextEncoding encoding() const { return m_catState.encoding; }
 
+    // What a slot fill says when the catalogue has no entry selected.
+    static const QString NoEntryStatus;
+
+signals:
+    // What the last action did, for the window's status line.
+    void statusMessage(const QString &text);
+
 private:
     void buildCataloguePanel(QWidget *page);
     void wireCataloguePanel();

@@ -122,7 +122,8 @@ void Document::writeFile(const QStringList &lines)
 {
     const QByteArray bytes = LineList(lines).toBytes();
     const QString file = fullPath(path());
-    if (QFileInfo::exists(file))
+    const bool existed = QFileInfo::exists(file);
+    if (existed)
         writeBackup(path(), readFileBytes(path()));
     // Set first: the watcher must know this change for the editor's own.
     const QByteArray previous = m_fingerprint;
@@ -136,6 +137,7 @@ void Document::writeFile(const QStringList &lines)
     m_changedSeen = false;
     m_diskNotice.clear();
     watch();
+    emit written(existed);
 }
 
 void Document::checkRead(const QStringList &written, const QString &kitArray)

@@ -62,6 +62,9 @@ signals:
     // A record added at the end.
     void recordAdded(int index);
     void modifiedChanged(bool modified);
+    // The file was written; previousKept: its former bytes were kept as a
+    // backup (false for a file that did not exist).
+    void written(bool previousKept);
     // Another program changed the file while the editor had it open.
     void changedOnDiskNoticed();
 

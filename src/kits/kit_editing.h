@@ -106,7 +106,7 @@ void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
         guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
         guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
         guard.wire(context, w.edit, &ClickableEdit::activated, fill);
-        guard.wire(context, w.clear, &ClickableLabel::clicked, clear);
+        guard.wire(context, w.clear, &QToolButton::clicked, clear);
         guard.wire(context, w.edit, &ClickableEdit::clearRequested, clear);
         w.edit->setAccessibleDescription(SlotKeysHint);
     }

@@ -36,6 +36,9 @@ public:
     // The window manager's frame around a window, title bar included. It is
     // known only once the window is up, and may change while it is.
     virtual QMargins frameMargins(const QWindow *window) const;
+    // Asks screen readers to read out what the source (a status line) now
+    // says, although the keyboard focus is elsewhere.
+    virtual void announce(QWidget *source, const QString &text);
 };
 
 } // namespace zok

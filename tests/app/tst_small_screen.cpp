@@ -167,7 +167,14 @@ void SmallScreenTest::contentKeepsItsSizeAndPlaces()
     QCOMPARE(content->size(), ContentSize);
     QCOMPARE(m_form->findChild<QWidget *>("Rectangle10")->geometry(), QRect(QPoint(0, 0), ContentSize));
     QCOMPARE(m_form->findChild<QWidget *>("Z")->geometry(), QRect(QPoint(0, 0), ContentSize));
-    QCOMPARE(m_form->findChild<QWidget *>("ItemList")->geometry(), QRect(576, 48, 473, 761));
+    // The catalogue's box where the list stood, the rows below its header
+    // bar and filter box.
+    auto *box = m_form->findChild<QFrame *>("ItemListBox");
+    QCOMPARE(box->geometry(), QRect(576, 48, 473, 761));
+    const int fw = box->frameWidth();
+    auto *items = m_form->findChild<QWidget *>("ItemList");
+    QCOMPARE(QRect(items->mapTo(box, QPoint(0, 0)), items->size()),
+             QRect(fw, fw + 40 + 22, 473 - 2 * fw, 761 - 2 * fw - 40 - 22));
     QCOMPARE(m_form->findChild<QWidget *>("zok_NVG")->geometry(), QRect(240, 750, 200, 22));
     // Through the tabs down to a control, at the places the pages give.
     auto *nvg = m_form->findChild<QWidget *>("zok_NVG");

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -152,7 +153,7 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
             if (b->toolTip().isEmpty())
                 without << describe(b);
         }
-        for (ClickableLabel *icon : area->findChildren<ClickableLabel *>()) {
+        for (QToolButton *icon : area->findChildren<QToolButton *>()) {
             ++icons;
             // Which slot it clears.
             if (!icon->toolTip().contains(spokenName(icon).mid(QStringLiteral("Clear ").size())))

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -181,7 +182,7 @@ void SmolTabTest::startState()
     for (const QString &name : {"zok_SmolAmmunition", "zok_SpareMagCount", "zok_SpareAmmoCount"})
         QVERIFY(!f.edit(name)->isReadOnly());
     for (int i = 25; i <= 33; ++i)
-        f.get<QLabel>(QString("Image%1").arg(i));
+        f.get<QToolButton>(QString("Image%1").arg(i));
     QTabWidget *sets = f.get<QTabWidget>("SpawnLootSetTab");
     QCOMPARE(sets->currentIndex(), 0);
     QCOMPARE(sets->count(), 4);

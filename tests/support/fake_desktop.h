@@ -25,6 +25,7 @@ public:
     QStringList answers;
     // A window manager's frame to report in place of the platform's.
     std::optional<QMargins> frame;
+    QStringList announcements;  // what screen readers were asked to read out
 
     QString chooseOpenFile(QWidget *) override
     {
@@ -52,6 +53,7 @@ public:
                qPrintable(question.text));
     }
     void openUrl(const QUrl &url) override { openedUrls << url; }
+    void announce(QWidget *, const QString &text) override { announcements << text; }
     QMargins frameMargins(const QWindow *window) const override
     {
         return frame ? *frame : zok::Desktop::frameMargins(window);

@@ -5,6 +5,7 @@
 #include "kits/slot_table.h"
 
 #include <QList>
+#include <QToolButton>
 #include <QWidget>
 
 class QComboBox;
@@ -30,7 +31,7 @@ struct GeneralTabControls {
     QLabel *Label556 = nullptr;
     ClickableEdit *zok_Type = nullptr;
     QLabel *Label530 = nullptr;
-    ClickableLabel *Image24 = nullptr;  // clears zok_Type
+    QToolButton *Image24 = nullptr;  // clears zok_Type
     QLabel *notice = nullptr;  // shown while the file is protected
     QList<SlotWidgets> slotRows;  // the one row: zok_Type, Label530, Image24
 };
