@@ -53,6 +53,8 @@ public:
 
     // Reads the file again, dropping what is held.
     virtual void reload() = 0;
+    // The kits held, as the status line counts them; -1 for a file of no kits.
+    virtual int recordCount() const { return -1; }
 
 signals:
     // Every record may have changed (a read, or a write and its reload).

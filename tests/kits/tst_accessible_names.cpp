@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -154,6 +155,9 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
                 without << describe(b);
         }
         for (QToolButton *icon : area->findChildren<QToolButton *>()) {
+            // A tab strip's own scroll arrows are no clear icons.
+            if (qobject_cast<QTabBar *>(icon->parentWidget()))
+                continue;
             ++icons;
             // Which slot it clears.
             if (!icon->toolTip().contains(spokenName(icon).mid(QStringLiteral("Clear ").size())))

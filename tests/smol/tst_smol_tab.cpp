@@ -149,7 +149,7 @@ private slots:
     void unstorableEntryRefused();
     void clearIcons();
     void spareCountTypingStoredAndSaved();
-    void ammunitionTypingNotStored();
+    void ammunitionTypingStored();
     void addOnEmptyFile();
     void removeLastOfThree();
     void removeOnlyKit();
@@ -379,7 +379,9 @@ void SmolTabTest::spareCountTypingStoredAndSaved()
     QCOMPARE(f.edit("zok_SpareAmmoCount")->text(), QString("0"));
 }
 
-void SmolTabTest::ammunitionTypingNotStored()
+// What is typed into the ammunition slot is the kit's: Save writes it and
+// another kit and back shows it.
+void SmolTabTest::ammunitionTypingStored()
 {
     Fixture f;
     writeCrate(yellow(1));
@@ -388,8 +390,8 @@ void SmolTabTest::ammunitionTypingNotStored()
     QTest::keyClicks(f.edit("zok_SmolAmmunition"), "Typed");
     QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0Typed"));
     f.click("Button2");
-    QCOMPARE(f.fileCrate().kits[0].zok_Ammunition, QString("Ammo_Gun0"));
-    QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0"));  // the reload shows the kit
+    QCOMPARE(f.fileCrate().kits[0].zok_Ammunition, QString("Ammo_Gun0Typed"));
+    QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0Typed"));  // the reload shows the kit
 }
 
 void SmolTabTest::addOnEmptyFile()
