@@ -147,7 +147,7 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
     QList<QWidget *> areas;
     for (int tab = 0; tab < 4; ++tab)
         areas << page(tab);
-    areas << m_form->findChild<QWidget *>("ItemList");
+    areas << m_form->findChild<QWidget *>("ItemListBox");  // its header bar holds LoadFile and AddTypes
     for (QWidget *area : areas) {
         for (QPushButton *b : area->findChildren<QPushButton *>()) {
             ++buttons;
