@@ -122,6 +122,7 @@ void SmallScreenTest::wholeFrameOnScreen()
 {
     QFETCH(QMargins, frame);
     QFETCH(bool, framedOnceShown);
+    m_window.reset();  // its working directory first, then the new one's
     m_window = std::make_unique<TestWindow>(TestWindow::ExampleRoot);
     m_window->desktop.frame = framedOnceShown ? QMargins() : frame;
     m_window->start();

@@ -150,8 +150,9 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
                 without << describe(b);
         }
         for (QToolButton *icon : area->findChildren<QToolButton *>()) {
-            // A tab strip's own scroll arrows are no clear icons.
-            if (qobject_cast<QTabBar *>(icon->parentWidget()))
+            // Clear icons only: not a tab strip's own scroll arrows, nor
+            // the economy's forget button.
+            if (!icon->objectName().startsWith(QLatin1String("Image")))
                 continue;
             ++icons;
             // Which slot it clears.
