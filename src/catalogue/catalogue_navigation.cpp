@@ -76,7 +76,8 @@ void CataloguePanel::Button19Click()
 
 void CataloguePanel::LoadFileClick()
 {
-    if (m_catState.importRunning)
+    // No dialog while the worker is busy: what it chose could not start.
+    if (m_catState.importRunning || m_job != Job::None)
         return;
     LoadFileDialogClose(m_desktop.chooseOpenFile(m_window));
 }

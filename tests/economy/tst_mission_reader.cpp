@@ -462,9 +462,14 @@ void MissionReaderTest::realMission()
     // A spawnable-types file without comments gives the rows "AddTypes"
     // gives it.
     const QString bmw = QDir::cleanPath(mission + "/fallen_refuge/bmw_spawnabletypes.xml");
-    for (const EconomySource &s : cat.sources)
-        if (s.path == bmw)
+    int compared = 0;
+    for (const EconomySource &s : cat.sources) {
+        if (s.path == bmw) {
             QCOMPARE(s.rows, lineImport(bmw));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, 1);
 }
 
 void MissionReaderTest::realMissionWithAFileGone()
