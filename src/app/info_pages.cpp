@@ -58,6 +58,8 @@ ClickableLabel *linkText(QWidget *page, const QString &name, const QString &text
     auto *link = new ClickableLabel(text, page);
     link->setObjectName(name);
     link->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and opened with Enter, as links are elsewhere.
+    link->setFocusPolicy(Qt::TabFocus);
     staticText(link, QRect(at, QSize(kPageWidth, 40)), QStringLiteral("Russo One"), 26,
                kCornflowerBlue, true);
     return link;

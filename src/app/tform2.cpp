@@ -17,13 +17,19 @@
 #include "widgets/desktop.h"
 #include "widgets/ui_helpers.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -90,16 +96,48 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     orderTabStops();
     followModified();
     addShortcuts();
+    buildStatusLine();
     // A wheel turned over a combo on the way down the page must not change
     // a kit: combos take the wheel only with keyboard focus.
     for (QComboBox *combo : findChildren<QComboBox *>()) {
         combo->setFocusPolicy(Qt::StrongFocus);
         combo->installEventFilter(this);
     }
+    // Undo and redo are the tab's in every box too (watched below), and a
+    // list the keyboard enters with nothing selected selects a row.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(this);
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QAbstractSpinBox *>(watched))) {
+        // Left unaccepted, the keys go to the window's undo and redo: a
+        // box's own typing is a step of the tab's history already.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y))
+            return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        // Qt makes the first row current but leaves it unselected, where
+        // Enter then finds nothing and Down cannot move: select it.
+        if (view && focus->reason() != Qt::MouseFocusReason && view->model() && view->selectionModel()
+            && !view->selectionModel()->hasSelection()) {
+            QModelIndex row = view->currentIndex();
+            if (!row.isValid())
+                row = view->model()->index(0, 0, view->rootIndex());
+            if (row.isValid())
+                view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto *combo = qobject_cast<QComboBox *>(watched);
         if (combo && !combo->hasFocus()) {
@@ -126,6 +164,72 @@ GeneralTab &TForm2::generalTab() const { return listTab<GeneralTab>(); }
 int TForm2::currentKitTab() const
 {
     return m_frame.Z->currentIndex() == 1 ? m_frame.TabControl1->currentIndex() : -1;
+}
+
+QListWidget *TForm2::kitList(int tab) const
+{
+    static const char *const names[] = {"ClothingKitList", "WeaponKitList", "GeneralKitList",
+                                         "SmolWeaponKitList"};
+    if (tab < 0 || tab >= m_kitTabs.size())
+        return nullptr;
+    return m_kitTabs[tab].page->findChild<QListWidget *>(QLatin1String(names[tab]));
+}
+
+void TForm2::showKitTab(int tab)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    QWidget *shownPage = m_frame.Z->currentIndex() == 1 ? m_frame.TabControl1->currentWidget()
+                                                       : m_frame.Z->currentWidget();
+    const bool focusHidden = !focused || shownPage->isAncestorOf(focused);
+    m_frame.Z->setCurrentIndex(1);
+    m_frame.TabControl1->setCurrentIndex(tab);
+    if (focusHidden && shownPage != m_frame.TabControl1->currentWidget())
+        if (QListWidget *list = kitList(tab))
+            list->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TForm2::buildStatusLine()
+{
+    // In the free strip beside the window's tabs, clear of every control.
+    auto *line = new QLabel(m_frame.FormContent);
+    line->setObjectName(QStringLiteral("StatusLine"));
+    line->setGeometry(136, 3, 929, 20);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    line->setPalette(palette);
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(13);
+    line->setFont(font);
+    line->setAccessibleDescription(QStringLiteral("Status line: what the last action did"));
+    line->raise();
+    m_frame.StatusLine = line;
+    m_statusTimer.setSingleShot(true);
+    connect(&m_statusTimer, &QTimer::timeout, line, &QLabel::clear);
+    connect(m_panel, &CataloguePanel::statusMessage, this, &TForm2::showStatus);
+    for (const FrameKitTab &tab : m_kitTabs) {
+        Document *doc = tab.document;
+        connect(doc, &Document::written, this, [this, doc](bool previousKept) {
+            // Once the flow that wrote is done: the count is then what the
+            // file holds.
+            QTimer::singleShot(0, this, [this, doc, previousKept] {
+                const int kits = doc->recordCount();
+                const QString kept = previousKept ? QStringLiteral("previous version kept")
+                                                  : QStringLiteral("new file");
+                const QString held = kits == 1 ? QStringLiteral("1 kit; ")
+                    : kits >= 0                ? QStringLiteral("%L1 kits; ").arg(kits)
+                                               : QString();
+                showStatus(QStringLiteral("Saved %1 (%2%3)").arg(doc->fileName(), held, kept));
+            });
+        });
+    }
+}
+
+void TForm2::showStatus(const QString &text)
+{
+    m_frame.StatusLine->setText(text);
+    m_desktop.announce(m_frame.StatusLine, text);
+    m_statusTimer.start(StatusShownMs);
 }
 
 void TForm2::followModified()
@@ -161,6 +265,37 @@ void TForm2::addShortcuts()
     auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     connect(save, &QShortcut::activated, this,
             onKitTab([this](int tab) { m_kitTabs[tab].save->click(); }));
+
+    // From anywhere in the window: the catalogue's filter box and list, the
+    // shown tab's kit list, and each kit tab.
+    const auto shortcut = [this](const char *keys, const std::function<void()> &action) {
+        auto *s = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        connect(s, &QShortcut::activated, this, [this, action] { m_guard.run(action); });
+    };
+    const auto focusOnKitEditor = [this](QWidget *w) {
+        showKitTab(m_frame.TabControl1->currentIndex());
+        w->setFocus(Qt::ShortcutFocusReason);
+    };
+    shortcut("Ctrl+F", [this, focusOnKitEditor] {
+        focusOnKitEditor(m_panel->controls().SearchBox2);
+        m_panel->controls().SearchBox2->selectAll();
+    });
+    shortcut("Ctrl+L", [this, focusOnKitEditor] { focusOnKitEditor(m_panel->controls().ItemList); });
+    shortcut("Ctrl+K", [this, focusOnKitEditor] {
+        if (QListWidget *list = kitList(m_frame.TabControl1->currentIndex()))
+            focusOnKitEditor(list);
+    });
+    static const char *const tabKeys[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"};
+    for (int tab = 0; tab < qMin(int(m_kitTabs.size()), 4); ++tab)
+        shortcut(tabKeys[tab], [this, tab] { showKitTab(tab); });
+    const auto step = [this](int by) {
+        const int count = m_frame.TabControl1->count();
+        const int now = m_frame.TabControl1->currentIndex();
+        // From the Info page the first press shows the kit tab as it was.
+        showKitTab(m_frame.Z->currentIndex() == 1 ? (now + by + count) % count : now);
+    };
+    shortcut("Ctrl+PgDown", [step] { step(1); });
+    shortcut("Ctrl+PgUp", [step] { step(-1); });
 }
 
 bool TForm2::keepOrDropAllEdits()
@@ -358,6 +493,23 @@ void TForm2::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &TForm2::fitToScreen);
 }
 
+bool TForm2::event(QEvent *event)
+{
+    // A window manager that frames the window after it is shown moves it
+    // into its frame: fit again once the frame differs from the one fitted.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (m_shownOnce && m_desktop.frameMargins(windowHandle()) != m_fittedFrame)
+            QTimer::singleShot(0, this, &TForm2::fitToScreen);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void TForm2::followScreen()
 {
     QWindow *handle = windowHandle();
@@ -381,33 +533,41 @@ void TForm2::fitToScreen()
     if (!shown)
         return;
     const QRect area = shown->availableGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = m_desktop.frameMargins(windowHandle());
+    m_fittedFrame = frame;
+    if (isMaximized() || isFullScreen())
+        return;
     const QSize room = area.size().shrunkBy(frame);
     const QSize content = m_frame.FormContent->size();
+    QSize target = content;
     if (room.width() >= content.width() && room.height() >= content.height()) {
         setFixedSize(content);
-        return;
+    } else {
+        // Room for a scroll bar beside or below the content, so that one bar
+        // does not bring the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_frame.FormScroll);
+        bool down = content.height() > room.height();
+        const bool across = content.width() + (down ? bar : 0) > room.width();
+        down = down || content.height() + bar > room.height();
+        // No larger than the screen either: a bar that went away there would
+        // leave a strip beside the content.
+        const QSize largest =
+            QSize(content.width() + (down ? bar : 0), content.height() + (across ? bar : 0)).boundedTo(room);
+        const bool wasFixed = minimumSize() == maximumSize();
+        setMinimumSize(kSmallestWindow.boundedTo(room));
+        setMaximumSize(largest);
+        // A size the user chose stays where it fits.
+        target = wasFixed ? largest : size().boundedTo(largest);
+        resize(target);
     }
-    // Room for a scroll bar beside or below the content, so that one bar
-    // does not bring the other.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_frame.FormScroll);
-    bool down = content.height() > room.height();
-    const bool across = content.width() + (down ? bar : 0) > room.width();
-    down = down || content.height() + bar > room.height();
-    // No larger than the screen either: a bar that went away there would
-    // leave a strip beside the content.
-    const QSize largest =
-        QSize(content.width() + (down ? bar : 0), content.height() + (across ? bar : 0)).boundedTo(room);
-    const bool wasFixed = minimumSize() == maximumSize();
-    setMinimumSize(kSmallestWindow.boundedTo(room));
-    setMaximumSize(largest);
-    // A size the user chose stays where it fits.
-    resize(wasFixed ? largest : size().boundedTo(largest));
-    const QRect outer(pos(), size().grownBy(frame));
+    // The frame, title bar included, on the screen.
+    const QRect outer = QRect(geometry().topLeft(), target).marginsAdded(frame);
     const QPoint inside(qBound(area.left(), outer.left(), area.right() + 1 - outer.width()),
                         qBound(area.top(), outer.top(), area.bottom() + 1 - outer.height()));
+    // By the distance the frame has to go: platforms differ in what pos()
+    // holds for a window (the frame's corner or the content's).
     if (inside != outer.topLeft())
-        move(inside);
+        move(pos() + (inside - outer.topLeft()));
 }
 
 CatalogueModel &TForm2::catalogue() const

@@ -5,10 +5,14 @@
 #include "widgets/guard.h"
 
 #include <QList>
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -43,6 +47,7 @@ struct FrameControls {
     QWidget *TabItem5 = nullptr;   // "WeaponKits"
     QWidget *TabItem6 = nullptr;   // "GeneralKits"
     QWidget *TabItem8 = nullptr;   // "Smol Crate Kits"
+    QLabel *StatusLine = nullptr;  // what the last action did, in the strip beside the tabs
 };
 
 // One kit tab as the frame walks it: the list tabs and the smol tab alike.
@@ -96,6 +101,10 @@ public:
     bool keepOrDropAllEdits();
     // The document of the kit tab shown, for undo, redo and Ctrl+S.
     int currentKitTab() const;
+    // Shows the text on the status line for a few seconds, and tells
+    // screen readers.
+    void showStatus(const QString &text);
+    static constexpr int StatusShownMs = 8000;
 
 signals:
     // The window closed holding no edits: saved, dropped, or none made.
@@ -104,6 +113,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -111,6 +121,11 @@ private:
     QString missingKitWarning() const override;
     void followModified();
     void addShortcuts();
+    void buildStatusLine();
+    // The Kit Editor page on the kit tab given; the focus goes to its kit
+    // list where it was on a page now hidden.
+    void showKitTab(int tab);
+    QListWidget *kitList(int tab) const;
     template <class Tab>
     Tab &listTab() const;
     void buildFrame();
@@ -131,7 +146,9 @@ private:
     SmolTab *m_smol = nullptr;
     QList<FrameKitTab> m_kitTabs;
     bool m_shownOnce = false;
+    QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
+    QTimer m_statusTimer;
 };
 
 // Builds the window and runs start-up; on failure shows the start-up error

@@ -4,6 +4,7 @@
 #include "config/textlines.h"
 #include "widgets/desktop.h"
 
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -105,7 +106,7 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
                 outcome->error = e.text();
             }
         },
-        [this, outcome] {
+        [this, outcome, chosenFile] {
             // A failed load leaves the catalogue as it was.
             if (!outcome->loaded)
                 throw Error(outcome->error);
@@ -114,6 +115,9 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
             // The lines of a file are no server's economy.
             m_mission = MissionCatalogue();
             showMission();
+            emit statusMessage(QStringLiteral("Loaded %L1 names from %2")
+                                   .arg(m_catalogue->entries().size())
+                                   .arg(QFileInfo(chosenFile).fileName()));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/guard.h"
 #include "widgets/ui_helpers.h"
 
+#include <QFrame>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +15,15 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QIcon>
+#include <QVBoxLayout>
 
 namespace zok {
 
 namespace {
 const QSize kButtonSize(80, 22);
 const QSize kEditSize(100, 22);
+const int kHeaderHeight = 40;
+const int kSearchHeight = 22;
 } // namespace
 
 CataloguePanel::CataloguePanel(QWidget *page, const Guard &guard, const KitSelectionProbe &kitTabs)
@@ -32,20 +36,19 @@ CataloguePanel::CataloguePanel(QWidget *page, const Guard &guard, const KitSelec
 
 void CataloguePanel::buildCataloguePanel(QWidget *page)
 {
-    auto *list = new CatalogueView(page);
-    list->setObjectName(QStringLiteral("ItemList"));
-    list->setGeometry(576, 48, 473, 761);
-    list->setUniformItemSizes(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_catalogue = new CatalogueModel(this);
-    list->setModel(m_catalogue);
-    m_cat.ItemList = list;
+    // One framed box: the header bar, the filter box and the rows, one
+    // under another.
+    auto *box = new QFrame(page);
+    box->setObjectName(QStringLiteral("ItemListBox"));
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setGeometry(576, 48, 473, 761);
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
 
-    m_cat.ListBoxHeader2 = new QWidget(list);
+    m_cat.ListBoxHeader2 = new QWidget(box);
     m_cat.ListBoxHeader2->setObjectName(QStringLiteral("ListBoxHeader2"));
-    m_cat.ListBoxHeader2->setGeometry(list->frameWidth(), list->frameWidth(),
-                                      473 - 2 * list->frameWidth(), CatalogueView::HeaderHeight);
+    m_cat.ListBoxHeader2->setFixedHeight(kHeaderHeight);
     m_cat.ListBoxHeader2->setAutoFillBackground(true);
     m_cat.Label524 = new QLabel(QStringLiteral("Item List"), m_cat.ListBoxHeader2);
     m_cat.Label524->setObjectName(QStringLiteral("Label524"));
@@ -56,6 +59,7 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     m_cat.AddTypes = new QPushButton(QStringLiteral("AddTypes"), m_cat.ListBoxHeader2);
     m_cat.AddTypes->setObjectName(QStringLiteral("AddTypes"));
     m_cat.AddTypes->setGeometry(QRect(QPoint(389, 0), kButtonSize));
+    rows->addWidget(m_cat.ListBoxHeader2);
 
     // The economy's controls take the header's free strip below "LoadFile"
     // and "AddTypes" (the "GoTo Item" row covers its left part): the
@@ -82,23 +86,33 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     small.setPointSizeF(small.pointSizeF() * 0.8);
     m_cat.EconomyLabel->setFont(small);
 
-    m_cat.SearchBox2 = new QLineEdit(list);
+    m_cat.SearchBox2 = new QLineEdit(box);
     m_cat.SearchBox2->setObjectName(QStringLiteral("SearchBox2"));
     m_cat.SearchBox2->setPlaceholderText(QStringLiteral("Filter"));
-    m_cat.SearchBox2->setGeometry(list->frameWidth(),
-                                  list->frameWidth() + CatalogueView::HeaderHeight,
-                                  473 - 2 * list->frameWidth(), CatalogueView::SearchHeight);
+    m_cat.SearchBox2->setFixedHeight(kSearchHeight);
     QPalette searchPalette = m_cat.SearchBox2->palette();
     searchPalette.setColor(QPalette::Text, QColor(0xDC, 0x14, 0x3C));  // crimson
     m_cat.SearchBox2->setPalette(searchPalette);
+    rows->addWidget(m_cat.SearchBox2);
 
-    m_cat.ProgressBar1 = new QProgressBar(list);
+    auto *list = new CatalogueView(box);
+    list->setObjectName(QStringLiteral("ItemList"));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_catalogue = new CatalogueModel(this);
+    list->setModel(m_catalogue);
+    m_cat.ItemList = list;
+    rows->addWidget(list);
+
+    m_cat.ProgressBar1 = new QProgressBar(box);
     m_cat.ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_cat.ProgressBar1->setOrientation(Qt::Horizontal);
     m_cat.ProgressBar1->setGeometry(32, 192, 337, 20);
     m_cat.ProgressBar1->setTextVisible(false);
     m_cat.ProgressBar1->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_cat.ProgressBar1->hide();
+    m_cat.ProgressBar1->raise();
 
     m_cat.Button19 = new QPushButton(QStringLiteral("GoTo Item"), page);
     m_cat.Button19->setObjectName(QStringLiteral("Button19"));
@@ -146,10 +160,15 @@ QString CataloguePanel::ItemListSelectedEntry() const
     return m_catalogue->shownEntry(ItemListSelectedIndex());
 }
 
+const QString CataloguePanel::NoEntryStatus = QStringLiteral(
+    "No entry selected in the Item List: select one there (Ctrl+L), then Enter on the slot fills it");
+
 bool CataloguePanel::takeCatalogueEntry(QString *entry)
 {
-    if (ItemListSelectedIndex() < 0)
+    if (ItemListSelectedIndex() < 0) {
+        emit statusMessage(NoEntryStatus);
         return false;
+    }
     const QString text = ItemListSelectedEntry();
     if (!isStorableItemName(text)) {
         m_desktop.showMessage(m_window, UnstorableItemMessage);

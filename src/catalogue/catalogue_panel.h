@@ -100,9 +100,14 @@ public:
     // The absolute path of the config root the economy is remembered for.
     QString configRoot() const;
 
+    // What a slot fill says when the catalogue has no entry selected.
+    static const QString NoEntryStatus;
+
 signals:
     // A background read or import finished and the catalogue shows its end.
     void catalogueReady();
+    // What the last action did, for the window's status line.
+    void statusMessage(const QString &text);
 
 public:
     ~CataloguePanel() override;

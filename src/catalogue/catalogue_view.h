@@ -6,35 +6,19 @@
 
 namespace zok {
 
-// The catalogue list: its header bar and filter box sit inside the list's
-// frame above the rows, so the rows start below them.
+// The catalogue's rows, without a frame of their own: the box around the
+// header bar, the filter box and the rows draws it, and the list's own
+// scroll bar runs beside the rows only.
 class CatalogueView : public QListView {
     Q_OBJECT
 public:
-    static constexpr int HeaderHeight = 40;
-    static constexpr int SearchHeight = 22;
-
     explicit CatalogueView(QWidget *parent = nullptr) : QListView(parent)
     {
-        setViewportMargins(0, HeaderHeight + SearchHeight, 0, 0);
+        setFrameShape(QFrame::NoFrame);
         // Per-pixel scrolling lets "GoTo Item" bring an entry exactly to
         // the edge it comes from.
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-
-        // The scroll area would lay its own bar over the header and the
-        // filter box; a bar of our own runs beside the rows only and
-        // mirrors the hidden one.
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_rowsBar = new QScrollBar(Qt::Vertical, this);
-        m_rowsBar->setObjectName(QStringLiteral("ItemListScrollBar"));
-        m_rowsBar->hide();
-        QScrollBar *inner = verticalScrollBar();
-        connect(inner, &QScrollBar::rangeChanged, this, [this](int min, int max) {
-            m_rowsBar->setRange(min, max);
-            placeRowsBar();
-        });
-        connect(inner, &QScrollBar::valueChanged, m_rowsBar, &QScrollBar::setValue);
-        connect(m_rowsBar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+        verticalScrollBar()->setObjectName(QStringLiteral("ItemListScrollBar"));
     }
 
 signals:
@@ -43,11 +27,6 @@ signals:
     void areaClicked();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QListView::resizeEvent(event);
-        placeRowsBar();
-    }
     void mousePressEvent(QMouseEvent *event) override
     {
         m_leftPressed = event->button() == Qt::LeftButton;
@@ -64,23 +43,6 @@ protected:
     }
 
 private:
-    void placeRowsBar()
-    {
-        const QScrollBar *inner = verticalScrollBar();
-        const bool needed = inner->maximum() > inner->minimum();
-        const int barWidth = m_rowsBar->sizeHint().width();
-        const int top = frameWidth() + HeaderHeight + SearchHeight;
-        const int wanted = needed ? barWidth : 0;
-        if (viewportMargins().right() != wanted)
-            setViewportMargins(0, HeaderHeight + SearchHeight, wanted, 0);
-        m_rowsBar->setPageStep(inner->pageStep());
-        m_rowsBar->setSingleStep(inner->singleStep());
-        m_rowsBar->setGeometry(width() - frameWidth() - barWidth, top, barWidth,
-                               viewport()->height());
-        m_rowsBar->setVisible(needed);
-    }
-
-    QScrollBar *m_rowsBar = nullptr;
     bool m_leftPressed = false;
 };
 

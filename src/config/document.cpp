@@ -285,6 +285,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     }
     pruneBackups(path());
     holdWritten(bytes);
+    emit written(exists);
     if (what.conversion) {
         reload();
         asker.converted(*this, notCarried);

@@ -104,6 +104,8 @@ public:
 
     // Reads the file again, dropping what is held.
     virtual void reload() = 0;
+    // The kits held, as the status line counts them; -1 for a file of no kits.
+    virtual int recordCount() const { return -1; }
 
     // SHA-256 of the bytes read or written last; empty when there were none.
     const QByteArray &fingerprint() const { return m_fingerprint; }
@@ -123,6 +125,9 @@ signals:
     // A record added at the end.
     void recordAdded(int index);
     void modifiedChanged(bool modified);
+    // The file was written; previousKept: its former bytes were kept as a
+    // backup (false for a file that did not exist).
+    void written(bool previousKept);
     // Another program changed the file while the editor had it open, or
     // put it back as it was read (changedOnDiskSeen() tells which).
     void changedOnDiskNoticed();

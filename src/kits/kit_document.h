@@ -25,6 +25,7 @@ public:
     QString path() const override { return m_path; }
     const KitFormat<Kit> &format() const { return m_format; }
     const QList<Kit> &kits() const { return m_kits; }
+    int recordCount() const override { return int(m_kits.size()); }
     const QStringList &captions() const { return m_captions; }
     bool isKit(int index) const { return index >= 0 && index < m_kits.size(); }
 

@@ -26,7 +26,7 @@ struct FieldWidgets {
     QComboBox *combo = nullptr;
     ClickableEdit *edit = nullptr;
     QLabel *label = nullptr;
-    ClickableLabel *clear = nullptr;  // null where the row has none
+    QToolButton *clear = nullptr;  // null where the row has none
 };
 
 struct KitTabControls {
@@ -305,7 +305,7 @@ private:
         m_guard.wire(this, w.edit, &ClickableEdit::doubleClicked, fill);
         m_guard.wire(this, w.edit, &ClickableEdit::activated, fill);
         if (w.clear)
-            m_guard.wire(this, w.clear, &ClickableLabel::clicked, clear);
+            m_guard.wire(this, w.clear, &QToolButton::clicked, clear);
         m_guard.wire(this, w.edit, &ClickableEdit::clearRequested, clear);
         w.edit->setAccessibleDescription(SlotKeysHint);
     }

@@ -2,8 +2,9 @@
 
 #include "widgets/ui_helpers.h"
 
+#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
+#include <QToolButton>
 
 namespace zok {
 
@@ -24,17 +25,26 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
     nameAfterLabel(row.edit, row.label);
 
     if (!clearIconName.isEmpty()) {
-        row.clear = new ClickableLabel(tab);
+        row.clear = new QToolButton(tab);
         row.clear->setObjectName(clearIconName);
         row.clear->setGeometry(448, editAt.y() + 8, 14, 14);
         row.clear->setCursor(Qt::PointingHandCursor);
-        // Reached with Tab, acting on Enter and Space; a click leaves the
+        // Just the cross on the page, as large as the button; with the
+        // keyboard focus a background in the highlight colour, as the
+        // style's focus frame is lost on the black pages.
+        row.clear->setIcon(QIcon(ClearIconPath));
+        row.clear->setIconSize(QSize(14, 14));
+        row.clear->setAutoRaise(true);
+        row.clear->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; padding: 0px; margin: 0px; background: transparent; }"
+            "QToolButton:focus { background: palette(highlight); }"));
+        // Reached with Tab, acting on Space and Enter; a click leaves the
         // focus where it was.
         row.clear->setFocusPolicy(Qt::TabFocus);
+        QObject::connect(new EnterKey(row.clear), &EnterKey::pressed, row.clear, &QToolButton::click);
         const QString slot = nameOfLabel(labelText);
         row.clear->setAccessibleName(QStringLiteral("Clear ") + slot);
         row.clear->setToolTip(QStringLiteral("Clear %1 (Delete in the slot does the same)").arg(slot));
-        row.clear->setPixmap(QPixmap(ClearIconPath));
     }
     return row;
 }

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <QToolButton>
+
 class QLabel;
 class QWidget;
 
@@ -25,7 +27,7 @@ struct SlotRow {
 struct SlotWidgets {
     ClickableEdit *edit = nullptr;
     QLabel *label = nullptr;
-    ClickableLabel *clear = nullptr;  // null where the row has none
+    QToolButton *clear = nullptr;  // null where the row has none
 };
 
 // Places one row: the edit at editAt (width x 22), its label right-aligned

@@ -66,9 +66,8 @@ protected:
     }
 };
 
-// Pictures and link texts that react to a click; with keyboard focus
-// (where the owner allows it) also to Enter and Space, and then they show
-// the focus.
+// Link texts that react to a click; with keyboard focus (Tab reaches
+// them) also to Enter and Space, and then they show the focus.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 class QWidget;
+class QWindow;
 
 namespace zok {
 
@@ -31,6 +33,12 @@ public:
     virtual void showStartupError(const QString &text) = 0;
     virtual int ask(QWidget *parent, const Question &question) = 0;
     virtual void openUrl(const QUrl &url) = 0;
+    // The window manager's frame around a window, title bar included. It is
+    // known only once the window is up, and may change while it is.
+    virtual QMargins frameMargins(const QWindow *window) const;
+    // Asks screen readers to read out what the source (a status line) now
+    // says, although the keyboard focus is elsewhere.
+    virtual void announce(QWidget *source, const QString &text);
 };
 
 } // namespace zok

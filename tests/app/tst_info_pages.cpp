@@ -176,7 +176,8 @@ void InfoPagesTest::picturesAreTheProjectsOwn()
     const SlotWidgets row = makeSlotRow(&tab, QStringLiteral("zok_Helm"),
                                         QStringLiteral("zok_Helm :"), QStringLiteral("Image3"),
                                         QPoint(240, 310), 200);
-    QCOMPARE(row.clear->pixmap().size(), QSize(14, 14));
+    QCOMPARE(row.clear->icon().actualSize(QSize(64, 64)), QSize(14, 14));
+    QCOMPARE(row.clear->iconSize(), QSize(14, 14));
 
     // Scaled to fit their boxes, proportions kept.
     QLabel *image1 = label(QStringLiteral("Image1"));

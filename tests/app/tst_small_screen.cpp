@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QFrame>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -55,6 +56,8 @@ private slots:
     }
 
     void windowFitsTheAvailableArea();
+    void wholeFrameOnScreen_data();
+    void wholeFrameOnScreen();
     void contentKeepsItsSizeAndPlaces();
     void windowShowsTheContentAsItIs();
     void scrollingBringsEdgeRowsIntoView_data();
@@ -102,6 +105,52 @@ void SmallScreenTest::windowFitsTheAvailableArea()
     }
 }
 
+void SmallScreenTest::wholeFrameOnScreen_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<bool>("framedOnceShown");
+    QTest::newRow("40 px title bar, known at show") << QMargins(0, 40, 0, 0) << false;
+    QTest::newRow("40 px title bar, framed once shown") << QMargins(0, 40, 0, 0) << true;
+    QTest::newRow("title bar and borders, framed once shown") << QMargins(5, 40, 5, 5) << true;
+}
+
+// A window manager's frame, faked through the desktop: the frame, title
+// bar included, lies inside the available area, also when the window
+// manager frames the window only after it is shown (moving it into the
+// frame, as a reparenting window manager does).
+void SmallScreenTest::wholeFrameOnScreen()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(bool, framedOnceShown);
+    m_window.reset();  // its working directory first, then the new one's
+    m_window = std::make_unique<TestWindow>(TestWindow::ExampleRoot);
+    m_window->desktop.frame = framedOnceShown ? QMargins() : frame;
+    m_window->start();
+    QCoreApplication::processEvents();
+    TForm2 *form = m_window->form.get();
+    if (framedOnceShown) {
+        m_window->desktop.frame = frame;
+        form->move(form->pos() + QPoint(frame.left(), frame.top()));
+    }
+    const QRect area = form->screen()->availableGeometry();
+    const auto framed = [&] { return form->geometry().marginsAdded(frame); };
+    QTRY_VERIFY2(area.contains(framed()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                .arg(framed().x()).arg(framed().y()).arg(framed().width())
+                                .arg(framed().height()).arg(area.width()).arg(area.height())));
+    const QSize room = area.size().shrunkBy(frame);
+    auto *scroll = form->findChild<QScrollArea *>("FormScroll");
+    if (room.width() >= ContentSize.width() && room.height() >= ContentSize.height()) {
+        QCOMPARE(form->size(), ContentSize);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    } else {
+        // Cut short where the room ends, the rest reached by scrolling.
+        QVERIFY(form->width() == room.width() || form->height() == room.height());
+        if (room.height() < ContentSize.height())
+            QVERIFY(scroll->verticalScrollBar()->isVisible());
+    }
+}
+
 void SmallScreenTest::contentKeepsItsSizeAndPlaces()
 {
     auto *content = m_window->form->findChild<QWidget *>("FormContent");
@@ -109,7 +158,14 @@ void SmallScreenTest::contentKeepsItsSizeAndPlaces()
     QCOMPARE(content->size(), ContentSize);
     QCOMPARE(m_window->form->findChild<QWidget *>("Rectangle10")->geometry(), QRect(QPoint(0, 0), ContentSize));
     QCOMPARE(m_window->form->findChild<QWidget *>("Z")->geometry(), QRect(QPoint(0, 0), ContentSize));
-    QCOMPARE(m_window->form->findChild<QWidget *>("ItemList")->geometry(), QRect(576, 48, 473, 761));
+    // The catalogue's box where the list stood, the rows below its header
+    // bar and filter box.
+    auto *box = m_window->form->findChild<QFrame *>("ItemListBox");
+    QCOMPARE(box->geometry(), QRect(576, 48, 473, 761));
+    const int fw = box->frameWidth();
+    auto *items = m_window->form->findChild<QWidget *>("ItemList");
+    QCOMPARE(QRect(items->mapTo(box, QPoint(0, 0)), items->size()),
+             QRect(fw, fw + 40 + 22, 473 - 2 * fw, 761 - 2 * fw - 40 - 22));
     QCOMPARE(m_window->form->findChild<QWidget *>("zok_NVG")->geometry(), QRect(240, 750, 200, 22));
     // Through the tabs down to a control, at the places the pages give.
     auto *nvg = m_window->form->findChild<QWidget *>("zok_NVG");
@@ -235,7 +291,12 @@ int main(int argc, char *argv[])
                        {"logicalDpi", 96},        {"logicalBaseDpi", 96}, {"dpr", 1}};
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson()) < 0)
+        // The platform's own frame off: a window manager's is faked where a
+        // test wants one.
+        || file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}},
+                                                {"windowFrameMargins", false}})
+                          .toJson())
+            < 0)
         qFatal("cannot write %s", qPrintable(config));
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -140,14 +142,18 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
     QList<QWidget *> areas;
     for (int tab = 0; tab < 4; ++tab)
         areas << page(tab);
-    areas << m_window->form->findChild<QWidget *>("ItemList");
+    areas << m_window->form->findChild<QWidget *>("ItemListBox");  // its header bar holds LoadFile and AddTypes
     for (QWidget *area : areas) {
         for (QPushButton *b : area->findChildren<QPushButton *>()) {
             ++buttons;
             if (b->toolTip().isEmpty())
                 without << describe(b);
         }
-        for (ClickableLabel *icon : area->findChildren<ClickableLabel *>()) {
+        for (QToolButton *icon : area->findChildren<QToolButton *>()) {
+            // Clear icons only: not a tab strip's own scroll arrows, nor
+            // the economy's forget button.
+            if (!icon->objectName().startsWith(QLatin1String("Image")))
+                continue;
             ++icons;
             // Which slot it clears.
             if (!icon->toolTip().contains(spokenName(icon).mid(QStringLiteral("Clear ").size())))

@@ -1,14 +1,19 @@
 // The kit tabs from the keyboard: slots filled and cleared with the keys,
-// clear icons reached and used with Tab, "GoTo Item" on Enter, and the Tab
-// order of every kit tab. The real window, controls found by objectName.
+// clear icons reached and used with Tab, "GoTo Item" on Enter, the Tab
+// order of every kit tab, the window's shortcuts, lists that select a row
+// when the keyboard enters them, the Credits links, and undo in the typing
+// field. The real window, controls found by objectName.
+#include "app/info_pages.h"
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue/catalogue_panel.h"
 #include "config/paths.h"
 #include "fake_desktop.h"
 #include "example_window.h"
 #include "workdir.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -67,6 +72,12 @@ struct Editor : ExampleWindow {
         press(Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     }
     QString text(const QString &edit) const { return find<QLineEdit>(edit)->text(); }
+    QString status() const { return find<QLabel>("StatusLine")->text(); }
+    void showInfoPage(int page) const
+    {
+        form->frame().Z->setCurrentIndex(0);
+        form->frame().TabControl2->setCurrentIndex(page);
+    }
     QByteArray file() const { return dir.read(Files[tab()]); }
 };
 
@@ -86,6 +97,16 @@ private slots:
     void enterInGoToBoxGoesToTheItem();
     void tabFollowsEachKitTab_data();
     void tabFollowsEachKitTab();
+    void shortcutsReachTheirControls_data();
+    void shortcutsReachTheirControls();
+    void kitTabShortcutsWorkFromAnywhere_data();
+    void kitTabShortcutsWorkFromAnywhere();
+    void enteringAListSelectsARow_data();
+    void enteringAListSelectsARow();
+    void filteredEntryReachedAndFilledByKeys();
+    void enterWithoutAnEntrySaysSo();
+    void creditsLinksTakeTabAndEnter();
+    void typingIsOneStepOfTheTabsHistory();
 };
 
 void KeyboardTest::slotKeysFillAndClear_data()
@@ -136,9 +157,15 @@ void KeyboardTest::slotKeysFillAndClear()
     e.selectKit(0);
     e.focus(edit);
     if (typed) {
+        // Delete deletes a character, an edit of the kit Ctrl+Z takes back
+        // right there.
         e.press(Qt::Key_Home);
         e.press(Qt::Key_Delete);
         QCOMPARE(e.text(edit), QString("ewItem_B"));
+        QVERIFY(e.marked());
+        e.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.text(edit), QString("NewItem_B"));
+        QCOMPARE(QApplication::focusWidget(), e.find<QWidget>(edit));
         QVERIFY(!e.marked());
         return;
     }
@@ -364,6 +391,206 @@ void KeyboardTest::tabFollowsEachKitTab()
     }
     QCOMPARE(backward, stops);
     QCOMPARE(e.focused(), QString("TabControl1 bar"));
+}
+
+void KeyboardTest::shortcutsReachTheirControls_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("from");  // a control, or "Info" for the Info page's strip
+    QTest::addColumn<int>("key");      // with Ctrl
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Ctrl+F from a slot") << 0 << "zok_Helm" << int(Qt::Key_F) << "SearchBox2";
+    QTest::newRow("Ctrl+F from the Info page") << 2 << "Info" << int(Qt::Key_F) << "SearchBox2";
+    QTest::newRow("Ctrl+L from the filter box") << 1 << "SearchBox2" << int(Qt::Key_L) << "ItemList";
+    QTest::newRow("Ctrl+L from the typing field") << 3 << "zok_SmolAmmunition" << int(Qt::Key_L) << "ItemList";
+    QTest::newRow("Ctrl+K from the catalogue") << 1 << "ItemList" << int(Qt::Key_K) << "WeaponKitList";
+    QTest::newRow("Ctrl+K from the Info page") << 3 << "Info" << int(Qt::Key_K) << "SmolWeaponKitList";
+}
+
+void KeyboardTest::shortcutsReachTheirControls()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    Editor e(tab);
+    if (from == "Info") {
+        e.showInfoPage(0);
+        e.form->frame().Z->tabBar()->setFocus(Qt::TabFocusReason);
+    } else {
+        e.focus(from);
+    }
+    e.press(Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(e.focused(), to);
+    QCOMPARE(e.form->frame().Z->currentIndex(), 1);
+    QCOMPARE(e.tab(), tab);
+}
+
+void KeyboardTest::kitTabShortcutsWorkFromAnywhere_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("from");  // "Credits" for a Credits link
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("focusAfter");
+    // Focus in the catalogue stays; focus on a page that goes away moves
+    // to the new tab's kit list.
+    QTest::newRow("Ctrl+1 from the filter box") << 2 << "SearchBox2" << int(Qt::Key_1) << 0 << "SearchBox2";
+    QTest::newRow("Ctrl+4 from a slot") << 0 << "zok_Helm" << int(Qt::Key_4) << 3 << "SmolWeaponKitList";
+    QTest::newRow("Ctrl+2 from a Credits link") << 2 << "Credits" << int(Qt::Key_2) << 1 << "WeaponKitList";
+    QTest::newRow("Ctrl+3 from a number box") << 3 << "zok_WeaponCount" << int(Qt::Key_3) << 2 << "GeneralKitList";
+    QTest::newRow("Ctrl+PgDown from the kits' strip") << 1 << "TabControl1" << int(Qt::Key_PageDown) << 2 << "TabControl1 bar";
+    QTest::newRow("Ctrl+PgDown wraps round") << 3 << "ItemList" << int(Qt::Key_PageDown) << 0 << "ItemList";
+    QTest::newRow("Ctrl+PgUp from a kit list") << 1 << "WeaponKitList" << int(Qt::Key_PageUp) << 0 << "ClothingKitList";
+    QTest::newRow("Ctrl+PgUp in a loot set") << 3 << "zok_SpawnLootSet1Items" << int(Qt::Key_PageUp) << 2 << "GeneralKitList";
+}
+
+void KeyboardTest::kitTabShortcutsWorkFromAnywhere()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, shown);
+    QFETCH(QString, focusAfter);
+    Editor e(tab);
+    if (from == "Credits") {
+        e.showInfoPage(1);
+        e.focus("Text7");
+    } else if (from == "TabControl1") {
+        e.form->frame().TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    } else {
+        e.focus(from);
+    }
+    e.press(Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(e.form->frame().Z->currentIndex(), 1);
+    QCOMPARE(e.tab(), shown);
+    QCOMPARE(e.focused(), focusAfter);
+}
+
+void KeyboardTest::enteringAListSelectsARow_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("slot");  // shows the kit selected, or empty
+    QTest::newRow("clothing kits") << 0 << "ClothingKitList" << "zok_Helm";
+    QTest::newRow("general kits") << 2 << "GeneralKitList" << "zok_Type";
+    QTest::newRow("smol kits") << 3 << "SmolWeaponKitList" << "zok_TheSmolChosenOne";
+    QTest::newRow("catalogue") << 1 << "ItemList" << "";
+}
+
+// Entered with the keyboard and nothing selected, a list selects its first
+// row (a kit list then shows that kit); a click picks its own row.
+void KeyboardTest::enteringAListSelectsARow()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, list);
+    QFETCH(QString, slot);
+    Editor e(tab);
+    auto *view = e.find<QAbstractItemView>(list);
+    QVERIFY(view->model()->rowCount() > 1);
+    QVERIFY(!view->selectionModel()->hasSelection());
+    e.focus(list);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+    if (slot.isEmpty()) {
+        QCOMPARE(e.form->cataloguePanel().ItemListSelectedEntry(), QString("NewItem_A"));
+    } else {
+        QVERIFY(!e.text(slot).isEmpty());
+        QCOMPARE(qobject_cast<QListWidget *>(view)->selectedItems().size(), 1);
+    }
+    e.press(Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+    QVERIFY(e.desktop.messages.isEmpty());
+}
+
+// The case that got stuck: a filter down to one entry, Tab into the list,
+// a kit and a slot by their keys, Enter.
+void KeyboardTest::filteredEntryReachedAndFilledByKeys()
+{
+    Editor e(2);
+    e.press(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "item_b");
+    QCOMPARE(e.find<QListView>("ItemList")->model()->rowCount(), 1);
+    e.press(Qt::Key_Tab);
+    QCOMPARE(e.focused(), QString("ItemList"));
+    QCOMPARE(e.form->cataloguePanel().ItemListSelectedEntry(), QString("NewItem_B"));
+    e.press(Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(e.focused(), QString("GeneralKitList"));
+    for (int i = 0; i < 6 && e.focused() != "zok_Type"; ++i)
+        e.press(Qt::Key_Tab);
+    QCOMPARE(e.focused(), QString("zok_Type"));
+    e.press(Qt::Key_Return);
+    QCOMPARE(e.text("zok_Type"), QString("NewItem_B"));
+    QVERIFY(e.marked());
+}
+
+void KeyboardTest::enterWithoutAnEntrySaysSo()
+{
+    Editor e(2);
+    e.selectKit(0);
+    const QString before = e.text("zok_Type");
+    e.focus("zok_Type");
+    e.press(Qt::Key_Return);
+    QCOMPARE(e.text("zok_Type"), before);
+    QVERIFY(!e.marked());
+    QCOMPARE(e.status(), CataloguePanel::NoEntryStatus);
+    QVERIFY(e.desktop.messages.isEmpty());
+    QVERIFY(e.desktop.errors.isEmpty());
+}
+
+void KeyboardTest::creditsLinksTakeTabAndEnter()
+{
+    Editor e(0);
+    e.showInfoPage(1);
+    e.form->frame().TabControl2->tabBar()->setFocus(Qt::TabFocusReason);
+    e.press(Qt::Key_Tab);
+    QCOMPARE(e.focused(), QString("Text7"));
+    e.press(Qt::Key_Return);
+    e.press(Qt::Key_Tab);
+    QCOMPARE(e.focused(), QString("Text1"));
+    e.press(Qt::Key_Enter);
+    QCOMPARE(e.desktop.openedUrls,
+             (QList<QUrl>{QUrl(community::AddonCommunityUrl), QUrl(community::EditorCommunityUrl)}));
+    e.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(e.focused(), QString("Text7"));
+}
+
+// Typing in zok_SmolAmmunition is an edit of the kit: a run of keystrokes
+// is one step, Ctrl+Z and Ctrl+Y in the field act on the tab's history,
+// and Save writes what was typed.
+void KeyboardTest::typingIsOneStepOfTheTabsHistory()
+{
+    Editor e(3);
+    e.selectKit(0);
+    e.chooseEntry(0);
+    const QString magazine = e.text("zok_SmolMagazine");
+    const QString ammo = e.text("zok_SmolAmmunition");
+    e.focus("zok_SmolMagazine");
+    e.press(Qt::Key_Return);
+    QCOMPARE(e.text("zok_SmolMagazine"), QString("NewItem_A"));
+    e.focus("zok_SmolAmmunition");
+    auto *field = e.find<QLineEdit>("zok_SmolAmmunition");
+    field->selectAll();
+    QTest::keyClicks(field, "Ammo_45ACP");
+    QCOMPARE(e.text("zok_SmolAmmunition"), QString("Ammo_45ACP"));
+    QVERIFY(e.marked());
+    e.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e.text("zok_SmolAmmunition"), ammo);
+    QCOMPARE(e.text("zok_SmolMagazine"), QString("NewItem_A"));
+    e.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e.text("zok_SmolMagazine"), magazine);
+    QVERIFY(!e.marked());
+    e.press(Qt::Key_Y, Qt::ControlModifier);
+    e.press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(e.text("zok_SmolAmmunition"), QString("Ammo_45ACP"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+    e.press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(e.file().contains("\"zok_Ammunition\": \"Ammo_45ACP\""), e.file().constData());
+    // Shown again after another kit: the kit holds it.
+    e.selectKit(1);
+    e.selectKit(0);
+    QCOMPARE(e.text("zok_SmolAmmunition"), QString("Ammo_45ACP"));
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -253,9 +254,9 @@ void KitEditorsTest::layout()
         QCOMPARE(slot->geometry(), QRect(240, firstY + 40 * r, 200, 22));
         QVERIFY(slot->isReadOnly());
         QVERIFY(slot->text().isEmpty());
-        auto *clear = e.find<QLabel>(t.clearIcons[r]);
+        auto *clear = e.find<QToolButton>(t.clearIcons[r]);
         QCOMPARE(clear->geometry(), QRect(448, firstY + 8 + 40 * r, 14, 14));
-        QVERIFY(!clear->pixmap().isNull());
+        QVERIFY(!clear->icon().isNull());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -133,7 +134,7 @@ private slots:
     void unstorableEntryRefused();
     void clearIcons();
     void spareCountTypingStoredAndSaved();
-    void ammunitionTypingNotStored();
+    void ammunitionTypingStored();
     void addOnEmptyFile();
     void removeLastOfThree();
     void removeOnlyKit();
@@ -166,7 +167,7 @@ void SmolTabTest::startState()
     for (const QString &name : {"zok_SmolAmmunition", "zok_SpareMagCount", "zok_SpareAmmoCount"})
         QVERIFY(!f.edit(name)->isReadOnly());
     for (int i = 25; i <= 33; ++i)
-        f.get<QLabel>(QString("Image%1").arg(i));
+        f.get<QToolButton>(QString("Image%1").arg(i));
     QTabWidget *sets = f.get<QTabWidget>("SpawnLootSetTab");
     QCOMPARE(sets->currentIndex(), 0);
     QCOMPARE(sets->count(), 4);
@@ -363,7 +364,9 @@ void SmolTabTest::spareCountTypingStoredAndSaved()
     QCOMPARE(f.edit("zok_SpareAmmoCount")->text(), QString("0"));
 }
 
-void SmolTabTest::ammunitionTypingNotStored()
+// What is typed into the ammunition slot is the kit's: Save writes it and
+// another kit and back shows it.
+void SmolTabTest::ammunitionTypingStored()
 {
     Fixture f;
     writeCrate(yellow(1));
@@ -372,8 +375,8 @@ void SmolTabTest::ammunitionTypingNotStored()
     QTest::keyClicks(f.edit("zok_SmolAmmunition"), "Typed");
     QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0Typed"));
     f.click("Button2");
-    QCOMPARE(f.fileCrate().kits[0].zok_Ammunition, QString("Ammo_Gun0"));
-    QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0"));  // the reload shows the kit
+    QCOMPARE(f.fileCrate().kits[0].zok_Ammunition, QString("Ammo_Gun0Typed"));
+    QCOMPARE(f.edit("zok_SmolAmmunition")->text(), QString("Ammo_Gun0Typed"));  // the reload shows the kit
 }
 
 void SmolTabTest::addOnEmptyFile()

@@ -3,6 +3,8 @@
 #include "app/desktop.h"
 
 #include <QStringList>
+#include <QWindow>
+#include <optional>
 #include <QUrl>
 
 // Records what the window asked of the desktop; answers file choices from a
@@ -21,6 +23,9 @@ public:
     // out); with no answer queued the escape button is chosen.
     QList<zok::Question> questions;
     QStringList answers;
+    // A window manager's frame to report in place of the platform's.
+    std::optional<QMargins> frame;
+    QStringList announcements;  // what screen readers were asked to read out
 
     QString chooseOpenFile(QWidget *) override
     {
@@ -48,4 +53,9 @@ public:
                qPrintable(question.text));
     }
     void openUrl(const QUrl &url) override { openedUrls << url; }
+    void announce(QWidget *, const QString &text) override { announcements << text; }
+    QMargins frameMargins(const QWindow *window) const override
+    {
+        return frame ? *frame : zok::Desktop::frameMargins(window);
+    }
 };

@@ -138,9 +138,11 @@ void SmolDocument::setKitField(int index, QString TSmolWeaponKit::*field, const 
         m_crate.kits[index].*field = v;
         emit recordChanged(index);
     };
-    // Only the two spare counts are typed into.
-    const QString key = QStringLiteral("kit %1 %2").arg(index).arg(
-        field == &TSmolWeaponKit::zok_SpareMagCount ? "mag" : "ammo");
+    // Typed into: the two spare counts and the ammunition.
+    const char *typed = field == &TSmolWeaponKit::zok_SpareMagCount    ? "mag"
+        : field == &TSmolWeaponKit::zok_SpareAmmoCount ? "ammo"
+                                                       : "ammunition";
+    const QString key = QStringLiteral("kit %1 %2").arg(index).arg(QLatin1String(typed));
     pushEdit(QStringLiteral("Edit kit %1").arg(index), [set, value] { set(value); },
              [set, old] { set(old); }, typing ? key : QString());
 }

@@ -26,6 +26,7 @@ public:
     int colourIndex() const { return m_colourIndex; }  // -1 before the first pick
     const SmolCrate &crate() const { return m_crate; }
     const QList<TSmolWeaponKit> &kits() const { return m_crate.kits; }
+    int recordCount() const override { return int(m_crate.kits.size()); }
     bool isKit(int index) const { return index >= 0 && index < m_crate.kits.size(); }
     // The file was opened but not read to its end: writing it back would
     // drop everything after the failing line.

@@ -173,7 +173,6 @@ void SmolTab::buildControls()
                               QPoint(240, 238), roboto, 14);
     m_smol.Label2->setGeometry(240, 238, 257, 17);
 
-    const QPixmap clearIcon(QStringLiteral(":/icons/clear.png"));
     for (int r = 0; r < int(smolSlots().size()); ++r) {
         const SmolSlot &slot = smolSlots()[r];
         SlotWidgets w = makeSlotRow(tab, slot.row.editName, slot.row.labelText,
@@ -184,6 +183,13 @@ void SmolTab::buildControls()
             w.edit->setReadOnly(true);
             break;
         case SlotTyping::Free:
+            // Typing is an edit of the kit; a run of keystrokes in the slot
+            // is one step of the tab's history.
+            m_guard.wire(this, w.edit, &QLineEdit::textEdited, [this, r] {
+                const QScopedValueRollback<bool> own(m_ownEdit, true);
+                m_doc.setKitField(smolSelectedKit(), smolSlots()[r].row.field,
+                                  m_smol.slotRows[r].edit->text(), true);
+            });
             break;
         case SlotTyping::Digits:
             w.edit->setValidator(new QRegularExpressionValidator(
@@ -205,9 +211,7 @@ void SmolTab::buildControls()
                                                  : QStringLiteral("Enter fills it with the selected catalogue entry"));
         }
         if (w.clear) {
-            if (!clearIcon.isNull())
-                w.clear->setPixmap(clearIcon.scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            m_guard.wire(this, w.clear, &ClickableLabel::clicked, [this, r] { smolSlotClearClick(r); });
+            m_guard.wire(this, w.clear, &QToolButton::clicked, [this, r] { smolSlotClearClick(r); });
             m_guard.wire(this, w.edit, &ClickableEdit::clearRequested, [this, r] { smolSlotClearClick(r); });
         }
     }
