@@ -4,6 +4,7 @@
 #include "kits/kit_editing.h"
 #include "kits/kitfile.h"
 #include "kits/protection.h"
+#include "kits/review.h"
 #include "kits/slot_table.h"
 #include "widgets/catalogue_access.h"
 #include "widgets/guard.h"
@@ -191,6 +192,11 @@ private:
         m_guard.wire(this, c.add, &QPushButton::clicked, [this] { addClick(); });
         m_guard.wire(this, c.save, &QPushButton::clicked, [this] { saveClick(); });
         m_guard.wire(this, c.remove, &QPushButton::clicked, [this] { removeClick(); });
+        // Right of Remove, where the row has room: "ClothingHistory" ...
+        m_history = addHistoryControls(this, QString(p.noticeName).remove(QLatin1String("Notice")),
+                                       QPoint(504, 206), c.list, m_doc, m_guard, [this] {
+            return LineList(writeKits(m_doc.kits(), m_format, true)).toBytes();
+        });
 
         c.contentsHeading =
             makeHeading(this, p.contentsHeadingName, p.contentsHeadingText, QPoint(240, 238));
@@ -273,6 +279,7 @@ private:
     const KitFormat<Kit> &m_format;
     const Guard &m_guard;
     KitDocument<Kit> m_doc;
+    HistoryControls m_history;
 };
 
 } // namespace zok
