@@ -2,6 +2,7 @@
 
 #include "kits/kit_document.h"
 #include "kits/protection.h"
+#include "kits/review.h"
 #include "kits/slot_table.h"
 #include "widgets/catalogue_access.h"
 #include "widgets/desktop.h"
@@ -80,7 +81,7 @@ void storeAndReload(KitDocument<Kit> &doc, QListWidget *list, bool leaveOutMarke
 template <class Kit>
 void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guard)
 {
-    if (mayWrite(doc, guard))
+    if (mayWrite(doc, guard) && reviewedBeforeWrite(doc, writeKits(doc.kits(), doc.format(), true), guard))
         storeAndReload(doc, list, true);
 }
 
@@ -92,6 +93,10 @@ void addAndReload(KitDocument<Kit> &doc, const Guard &guard, const Kit &kit,
                   const std::function<void()> &finish)
 {
     if (!mayWrite(doc, guard))
+        return;
+    QList<Kit> after = doc.kits();
+    after.append(kit);
+    if (!reviewedBeforeWrite(doc, writeKits(after, doc.format(), false), guard))
         return;
     doc.append(kit);
     try {
@@ -123,6 +128,10 @@ void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, const Guard &guar
             return;
         }
     }
+    QList<Kit> after = doc.kits();
+    after[selected].Remove = true;
+    if (!reviewedBeforeWrite(doc, writeKits(after, doc.format(), true), guard))
+        return;
     doc.markRemoved(selected);
     try {
         storeAndReload(doc, list, true);

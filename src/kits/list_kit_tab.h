@@ -192,9 +192,10 @@ private:
         m_guard.wire(this, c.add, &QPushButton::clicked, [this] { addClick(); });
         m_guard.wire(this, c.save, &QPushButton::clicked, [this] { saveClick(); });
         m_guard.wire(this, c.remove, &QPushButton::clicked, [this] { removeClick(); });
-        // Right of Remove, where the row has room: "ClothingHistory" ...
+        // Left of Add, beside where Convert shows for a protected file:
+        // "ClothingHistory" ...
         m_history = addHistoryControls(this, QString(p.noticeName).remove(QLatin1String("Notice")),
-                                       QPoint(504, 206), c.list, m_doc, m_guard, [this] {
+                                       QPoint(96, 206), c.list, m_doc, m_guard, [this] {
             return LineList(writeKits(m_doc.kits(), m_format, true)).toBytes();
         });
 

@@ -83,6 +83,18 @@ bool askReview(const Document &doc, const QByteArray &onDisk, const QByteArray &
     return guard.desktop().showDifferences(guard.window(), d) == 0;
 }
 
+bool reviewedBeforeWrite(const Document &doc, const QStringList &lines, const Guard &guard)
+{
+    if (!reviewBeforeWrite())
+        return true;
+    const bool exists = QFileInfo::exists(fullPath(doc.path()));
+    const QByteArray onDisk = exists ? readFileBytes(doc.path()) : QByteArray();
+    const QByteArray toWrite = LineList(lines).toBytes();
+    if (exists && onDisk == toWrite)
+        return true;  // nothing would change
+    return askReview(doc, onDisk, toWrite, guard);
+}
+
 HistoryControls addHistoryControls(QWidget *tab, const QString &prefix, QPoint at,
                                    QListWidget *list, Document &doc, const Guard &guard,
                                    const std::function<QByteArray()> &toSave,
@@ -91,13 +103,13 @@ HistoryControls addHistoryControls(QWidget *tab, const QString &prefix, QPoint a
     HistoryControls c;
     c.history = new QPushButton(QStringLiteral("History"), tab);
     c.history->setObjectName(prefix + QStringLiteral("History"));
-    c.history->setGeometry(QRect(at, QSize(80, 22)));
+    c.history->setGeometry(QRect(at, QSize(64, 22)));
     c.history->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     c.history->setToolTip(QStringLiteral("The versions of this file kept in the backups, what "
                                          "changed in each, and Restore (Ctrl+H)"));
     c.review = new QPushButton(QStringLiteral("Review"), tab);
     c.review->setObjectName(prefix + QStringLiteral("Review"));
-    c.review->setGeometry(QRect(at + QPoint(88, 0), QSize(80, 22)));
+    c.review->setGeometry(QRect(at + QPoint(68, 0), QSize(68, 22)));
     c.review->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     c.review->setToolTip(QStringLiteral("What Save would change in the file on disk (Ctrl+D)"));
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QListWidget;
@@ -32,13 +33,18 @@ void showReview(const Document &doc, const QByteArray &toWrite, const Guard &gua
 bool askReview(const Document &doc, const QByteArray &onDisk, const QByteArray &toWrite,
                const Guard &guard);
 
+// Before a Save, Add or Remove that would write these lines: when the
+// option is on and the write changes the file, its review with Write or
+// Cancel. True to write.
+bool reviewedBeforeWrite(const Document &doc, const QStringList &lines, const Guard &guard);
+
 struct HistoryControls {
     QPushButton *history = nullptr;  // "History", Ctrl+H
     QPushButton *review = nullptr;   // "Review", Ctrl+D
 };
 
 // A kit tab's way to its file's history and to the review of its edits:
-// two buttons at `at` (named prefix + "History" and prefix + "Review"),
+// two buttons side by side from `at`, 136 wide in all (named prefix + "History" and prefix + "Review"),
 // the same on the kit list's context menu with the review option, and
 // their shortcuts while the tab is shown. toSave gives the bytes a Save
 // would write now; available, when given, says whether there is a file to

@@ -165,7 +165,8 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
         without << "Button19";
     QVERIFY2(without.isEmpty(), qPrintable(without.join(", ")));
     QCOMPARE(icons, 12 + 9 + 1 + 9);
-    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 3);
+    // Add, Save, Remove and History, Review on each kit tab; the loot sets' Add, Remove.
+    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 2 * 4 + 3);
 }
 
 void AccessibleNamesTest::clearIconsArePressableButtons()

@@ -80,6 +80,7 @@ private slots:
     void historyListsTheVersionsOfThreeSaves();
     void historyOpensFromItsShortcut();
     void reviewShowsExactlyTheFieldsEdited();
+    void reviewBeforeEveryWriteWhenAsked();
 
 private:
     QTemporaryDir m_settings;
@@ -187,6 +188,59 @@ void HistoryTest::reviewShowsExactlyTheFieldsEdited()
     w.click("GeneralReview");
     QCOMPARE(w.desktop.differencesShown.size(), 2);
     QCOMPARE(w.desktop.differencesShown[1].panes[0].lines, shown.panes[0].lines);
+}
+
+// The option, remembered: Save, Add and Remove each show what they would
+// change and write only on Write.
+void HistoryTest::reviewBeforeEveryWriteWhenAsked()
+{
+    Window w;
+    QVERIFY(!reviewBeforeWrite());
+    setReviewBeforeWrite(true);
+    QVERIFY(QSettings().value("reviewBeforeWrite").toBool());
+    const QByteArray before = w.file();
+
+    w.selectKit(3);
+    w.setCombo("zok_Category", "misc");
+    w.click("Button13");  // no answer queued: Cancel
+    QCOMPARE(w.desktop.differencesShown.size(), 1);
+    const Differences asked = w.desktop.differencesShown.first();
+    QCOMPARE(asked.buttons, (QStringList{"&Write", "Cancel"}));
+    QCOMPARE(asked.panes[0].lines,
+             (QStringList{"1 kit changed", "kit green3 changed", "  zok_Category: \"tools\" -> \"misc\""}));
+    QCOMPARE(w.file(), before);
+    QVERIFY(w.form->generalTab().document().isModified());
+
+    w.desktop.differencesAnswers << "Write";
+    w.click("Button13");
+    QCOMPARE(w.desktop.differencesShown.size(), 2);
+    QVERIFY(w.file() != before);
+    QVERIFY(!w.form->generalTab().document().isModified());
+    const QByteArray saved = w.file();
+
+    // Remove, cancelled: the kit stays.
+    w.selectKit(7);
+    w.click("Button18");
+    QCOMPARE(w.desktop.differencesShown.size(), 3);
+    QCOMPARE(w.desktop.differencesShown[2].panes[0].lines.value(1), QStringLiteral("kit red7 removed"));
+    QCOMPARE(w.file(), saved);
+    QCOMPARE(w.list()->count(), 8);
+
+    // Add, written.
+    w.desktop.differencesAnswers << "Write";
+    w.click("Button12");
+    QCOMPARE(w.desktop.differencesShown.size(), 4);
+    QCOMPARE(w.desktop.differencesShown[3].panes[0].lines.first(), QStringLiteral("1 kit added"));
+    QCOMPARE(w.list()->count(), 9);
+
+    // Off again: a Save writes without a word.
+    setReviewBeforeWrite(false);
+    w.selectKit(0);
+    w.setCombo("zok_Category", "misc");
+    w.click("Button13");
+    QCOMPARE(w.desktop.differencesShown.size(), 4);
+    QVERIFY(!w.form->generalTab().document().isModified());
+    QVERIFY(w.desktop.errors.isEmpty());
 }
 
 QTEST_MAIN(HistoryTest)

@@ -172,7 +172,7 @@ void SmolTab::buildControls()
     m_smol.Button2->setToolTip(
         QStringLiteral("Write the kits, settings and loot sets to the crate colour's file (Ctrl+S)"));
     m_smol.Button3->setToolTip(QStringLiteral("Remove the selected kit and write the crate colour's file"));
-    addHistoryControls(tab, QStringLiteral("Smol"), QPoint(504, 206), m_smol.SmolWeaponKitList, m_doc,
+    addHistoryControls(tab, QStringLiteral("Smol"), QPoint(96, 206), m_smol.SmolWeaponKitList, m_doc,
                        m_guard, [this] { return LineList(writeSmolCrate(m_doc.crate(), true)).toBytes(); },
                        [this] {
                            if (!m_doc.crate().colour.isEmpty())
@@ -514,13 +514,18 @@ void SmolTab::Button1Click()
 {
     if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
         return;
+    SmolCrate after = m_doc.crate();
+    after.kits.append(TSmolWeaponKit{});
+    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, false), m_guard))
+        return;
     m_doc.appendKit();
     smolStoreAndReload(false);
 }
 
 void SmolTab::Button2Click()
 {
-    if (!smolColourChosen() || !mayWrite(m_doc, m_guard))
+    if (!smolColourChosen() || !mayWrite(m_doc, m_guard)
+        || !reviewedBeforeWrite(m_doc, writeSmolCrate(m_doc.crate(), false), m_guard))
         return;
     smolStoreAndReload(false);
 }
@@ -540,6 +545,10 @@ void SmolTab::Button3Click()
         m_guard.desktop().showMessage(m_guard.window(), KitsChangedByConversion);
         return;
     }
+    SmolCrate after = m_doc.crate();
+    after.kits[selected].Remove = true;
+    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, true), m_guard))
+        return;
     m_doc.markRemoved(selected);
     try {
         smolStoreAndReload(true);
