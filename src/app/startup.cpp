@@ -36,6 +36,11 @@ struct Parser {
                                            "OLD and NEW of one config file, without a window; "
                                            "exit code 0 when they mean the same, 1 when they "
                                            "differ, 2 when one cannot be read.")};
+    QCommandLineOption economy{QStringLiteral("economy"),
+                               QStringLiteral("Take the item catalogue from the server's mission "
+                                              "folder MISSION_DIR (the folder holding "
+                                              "cfgeconomycore.xml); remembered for this config."),
+                               QStringLiteral("MISSION_DIR")};
     QCommandLineOption choose{QStringLiteral("choose"),
                               QStringLiteral("Ask for the folder that holds ZOK_Keycards first; "
                                              "the dialog opens on the folder chosen last time.")};
@@ -48,6 +53,7 @@ struct Parser {
         parser.addOption(choose);
         parser.addOption(check);
         parser.addOption(diff);
+        parser.addOption(economy);
         parser.addPositionalArgument(
             QStringLiteral("DIR"),
             QStringLiteral("The folder that holds ZOK_Keycards (default: the working directory)."),
@@ -115,7 +121,8 @@ Arguments parseArguments(const QStringList &arguments)
     }
     const QStringList positional = p.parser.positionalArguments();
     if (p.parser.isSet(p.diff)) {
-        if (positional.size() != 2 || p.parser.isSet(p.check) || p.parser.isSet(p.choose)) {
+        if (positional.size() != 2 || p.parser.isSet(p.check) || p.parser.isSet(p.choose)
+            || p.parser.isSet(p.economy)) {
             a.action = Arguments::Refuse;
             a.text = QStringLiteral("--diff takes two files, OLD and NEW, and nothing else.");
             return a;
@@ -131,6 +138,7 @@ Arguments parseArguments(const QStringList &arguments)
     }
     a.dir = positional.value(0);
     a.choose = p.parser.isSet(p.choose);
+    a.economy = p.parser.value(p.economy);
     if (p.parser.isSet(p.check))
         a.action = Arguments::Check;
     return a;
@@ -192,6 +200,9 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         break;
     }
 
+    // Taken from where the editor was started, before it moves.
+    const QString economy =
+        args.economy.isEmpty() ? QString() : QFileInfo(args.economy).absoluteFilePath();
     QString folder = args.dir;
     if (args.choose) {
         folder = askForFolder(desktop, args.dir);
@@ -207,7 +218,7 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         result.exitCode = 1;
         return result;
     }
-    result.window = createMainWindow(desktop);
+    result.window = createMainWindow(desktop, economy);
     if (!result.window)
         result.exitCode = 1;
     return result;
