@@ -30,6 +30,7 @@ public:
     }
     void showStartupError(const QString &text) override { showError(nullptr, text); }
     int ask(QWidget *, const zok::Question &question) override { return question.escapeButton; }
+    int showDifferences(QWidget *, const zok::Differences &d) override { return d.escapeButton; }
     void openUrl(const QUrl &) override {}
 };
 

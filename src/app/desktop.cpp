@@ -1,5 +1,7 @@
 #include "app/desktop.h"
 
+#include "widgets/diff_view.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -50,6 +52,12 @@ int QtDesktop::ask(QWidget *parent, const Question &question)
     box.exec();
     const int chosen = int(buttons.indexOf(box.clickedButton()));
     return chosen >= 0 ? chosen : question.escapeButton;
+}
+
+int QtDesktop::showDifferences(QWidget *parent, const Differences &differences)
+{
+    DifferencesBox box(differences, parent);
+    return box.run();
 }
 
 void QtDesktop::openUrl(const QUrl &url)

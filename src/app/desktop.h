@@ -13,6 +13,7 @@ public:
     void showError(QWidget *parent, const QString &text) override;
     void showStartupError(const QString &text) override;
     int ask(QWidget *parent, const Question &question) override;
+    int showDifferences(QWidget *parent, const Differences &differences) override;
     void openUrl(const QUrl &url) override;
 };
 

@@ -3,7 +3,10 @@
 #include "app/config_check.h"
 #include "app/desktop.h"
 #include "app/tform2.h"
+#include "config/errors.h"
+#include "config/meaning_diff.h"
 #include "config/paths.h"
+#include "config/textlines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,6 +31,11 @@ struct Parser {
                                             "without a window, writing nothing; exit code 0 when "
                                             "all pass, 1 when any is protected or unreadable, 2 "
                                             "without a config root.")};
+    QCommandLineOption diff{QStringLiteral("diff"),
+                            QStringLiteral("Print what differs in meaning between two versions "
+                                           "OLD and NEW of one config file, without a window; "
+                                           "exit code 0 when they mean the same, 1 when they "
+                                           "differ, 2 when one cannot be read.")};
     QCommandLineOption economy{QStringLiteral("economy"),
                                QStringLiteral("Take the item catalogue from the server's mission "
                                               "folder MISSION_DIR (the folder holding "
@@ -44,6 +52,7 @@ struct Parser {
                            "ZOK_Keycards."));
         parser.addOption(choose);
         parser.addOption(check);
+        parser.addOption(diff);
         parser.addOption(economy);
         parser.addPositionalArgument(
             QStringLiteral("DIR"),
@@ -111,6 +120,17 @@ Arguments parseArguments(const QStringList &arguments)
         return a;
     }
     const QStringList positional = p.parser.positionalArguments();
+    if (p.parser.isSet(p.diff)) {
+        if (positional.size() != 2 || p.parser.isSet(p.check) || p.parser.isSet(p.choose)
+            || p.parser.isSet(p.economy)) {
+            a.action = Arguments::Refuse;
+            a.text = QStringLiteral("--diff takes two files, OLD and NEW, and nothing else.");
+            return a;
+        }
+        a.action = Arguments::Diff;
+        a.files = positional;
+        return a;
+    }
     if (positional.size() > 1) {
         a.action = Arguments::Refuse;
         a.text = QStringLiteral("Only one DIR can be given.");
@@ -122,6 +142,31 @@ Arguments parseArguments(const QStringList &arguments)
     if (p.parser.isSet(p.check))
         a.action = Arguments::Check;
     return a;
+}
+
+int runDiff(const QString &older, const QString &newer, QTextStream &out, QTextStream &err)
+{
+    FileVersion versions[2] = {{older, {}}, {newer, {}}};
+    for (FileVersion &v : versions) {
+        try {
+            // Taken as given: never as a config path with backslashes.
+            v.bytes = readFileBytes(QFileInfo(v.name).absoluteFilePath());
+        } catch (const Error &e) {
+            err << e.text() << Qt::endl;
+            return 2;
+        }
+    }
+    const MeaningDiff diff = diffMeaning(versions[0], versions[1]);
+    if (diff.outcome == MeaningDiff::Unreadable) {
+        err << diff.error << Qt::endl;
+        return 2;
+    }
+    out << older << " -> " << newer << ": " << diff.summary() << '\n';
+    if (diff.outcome == MeaningDiff::Differs)
+        for (const QString &line : diff.lines())
+            out << line << '\n';
+    out.flush();
+    return diff.sameMeaning() ? 0 : 1;
 }
 
 bool needsWindow(const QStringList &arguments)
@@ -147,6 +192,9 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         return result;
     case Arguments::Check:
         result.exitCode = runConfigCheck(args.dir.isEmpty() ? QDir::currentPath() : args.dir, out);
+        return result;
+    case Arguments::Diff:
+        result.exitCode = runDiff(args.files[0], args.files[1], out, err);
         return result;
     case Arguments::OpenWindow:
         break;

@@ -16,17 +16,25 @@ class TForm2;
 void setApplicationIdentity();
 
 struct Arguments {
-    enum Action { OpenWindow, ShowHelp, ShowVersion, Check, Refuse };
+    enum Action { OpenWindow, ShowHelp, ShowVersion, Check, Diff, Refuse };
     Action action = OpenWindow;
     QString dir;          // the folder holding ZOK_Keycards; empty: the working directory
     bool choose = false;  // ask for that folder first
     QString economy;      // a mission folder to take the catalogue from, as given
     QString text;         // the help text, or why the arguments were refused
+    QStringList files;    // --diff: the older and the newer version
 };
 
 Arguments parseArguments(const QStringList &arguments);
 
-// False for --help, --version and --check, which must work without a display.
+// Prints what differs in meaning between two versions of one config file:
+// a summary line, then each difference. Returns 0 when they mean the same,
+// 1 when they differ, 2 when either cannot be read or they are not versions
+// of one file (said on err).
+int runDiff(const QString &older, const QString &newer, QTextStream &out, QTextStream &err);
+
+// False for --help, --version, --check and --diff, which must work without
+// a display.
 bool needsWindow(const QStringList &arguments);
 
 struct Startup {

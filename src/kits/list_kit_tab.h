@@ -4,6 +4,7 @@
 #include "kits/kit_editing.h"
 #include "kits/kitfile.h"
 #include "kits/protection.h"
+#include "kits/review.h"
 #include "kits/slot_table.h"
 #include "widgets/catalogue_access.h"
 #include "widgets/guard.h"
@@ -131,17 +132,30 @@ public:
             else if (m_format.page.addTakesSlots)
                 kit.*(m_format.fields[f].field) = w.edit->text();
         }
+        QList<Kit> after = m_doc.kits();
+        after.append(kit);
+        if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, false), m_guard))
+            return;
         DesktopAsker asker(m_guard);
         addAndReload(m_doc, m_controls.list, asker, kit);
     }
 
     void saveClick()
     {
+        if (!reviewedBeforeWrite(m_doc, writeKits(m_doc.kits(), m_format, true), m_guard))
+            return;
         DesktopAsker asker(m_guard);
         saveAndReload(m_doc, m_controls.list, asker);
     }
     void removeClick()
     {
+        const int selected = selectedKit(m_controls.list, m_doc);
+        if (selected < 0)
+            return;
+        QList<Kit> after = m_doc.kits();
+        after[selected].Remove = true;
+        if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, true), m_guard))
+            return;
         DesktopAsker asker(m_guard);
         removeAndReload(m_doc, m_controls.list, asker, m_guard);
     }
@@ -221,6 +235,12 @@ private:
         m_guard.wire(this, c.add, &QPushButton::clicked, [this] { addClick(); });
         m_guard.wire(this, c.save, &QPushButton::clicked, [this] { saveClick(); });
         m_guard.wire(this, c.remove, &QPushButton::clicked, [this] { removeClick(); });
+        // Left of Add, beside where Convert shows for a protected file:
+        // "ClothingHistory" ...
+        m_history = addHistoryControls(this, QString(p.noticeName).remove(QLatin1String("Notice")),
+                                       QPoint(96, 206), c.list, m_doc, m_guard, [this] {
+            return LineList(writeKits(m_doc.kits(), m_format, true)).toBytes();
+        });
 
         c.contentsHeading =
             makeHeading(this, p.contentsHeadingName, p.contentsHeadingText, QPoint(240, 238));
@@ -313,6 +333,7 @@ private:
     const KitFormat<Kit> &m_format;
     const Guard &m_guard;
     KitDocument<Kit> m_doc;
+    HistoryControls m_history;
 };
 
 } // namespace zok

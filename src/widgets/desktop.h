@@ -19,6 +19,21 @@ struct Question {
     int escapeButton = 0;   // Escape and closing the box
 };
 
+// Differences put before a person: panes side by side, each a heading over
+// its lines, then buttons as in a question (one "Close" for a plain view).
+struct DifferencesPane {
+    QString heading;
+    QStringList lines;
+};
+struct Differences {
+    QString title;
+    QString text;  // above the panes
+    QList<DifferencesPane> panes;
+    QStringList buttons;
+    int defaultButton = 0;
+    int escapeButton = 0;
+};
+
 // Everything that needs a person or the desktop. Tests pass a recording
 // fake, so no test ever waits on a modal box.
 class Desktop {
@@ -32,6 +47,8 @@ public:
     virtual void showError(QWidget *parent, const QString &text) = 0;
     virtual void showStartupError(const QString &text) = 0;
     virtual int ask(QWidget *parent, const Question &question) = 0;
+    // Shows the differences until a button is chosen; its index.
+    virtual int showDifferences(QWidget *parent, const Differences &differences) = 0;
     virtual void openUrl(const QUrl &url) = 0;
     // The window manager's frame around a window, title bar included. It is
     // known only once the window is up, and may change while it is.

@@ -166,9 +166,10 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
         without << "Button19";
     QVERIFY2(without.isEmpty(), qPrintable(without.join(", ")));
     QCOMPARE(icons, 12 + 9 + 1 + 9);
-    // Add, Save, Remove and Convert on each kit tab; the catalogue's
-    // LoadFile, AddTypes, Economy… and GoTo Item.
-    QCOMPARE(buttons, 4 * 4 + 2 * 4 + 4);
+    // Add, Save, Remove, Convert, History and Review on each kit tab; the
+    // loot sets' Add, Remove; the catalogue: LoadFile, AddTypes, Economy…,
+    // GoTo Item.
+    QCOMPARE(buttons, 4 * 4 + 2 * 4 + 2 * 4 + 4);
 }
 
 void AccessibleNamesTest::clearIconsArePressableButtons()

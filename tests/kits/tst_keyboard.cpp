@@ -330,14 +330,14 @@ void KeyboardTest::tabFollowsEachKitTab_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("stops");
     const QStringList catalogue{"Button19", "Edit1", "LoadFile", "AddTypes", "Economy", "SearchBox2", "ItemList"};
-    QStringList clothing{"ClothingKitList", "AddClothingKit", "Button14", "RemoveClothingKit", "zok_Tier"};
+    QStringList clothing{"ClothingKitList", "ClothingHistory", "ClothingReview", "AddClothingKit", "Button14", "RemoveClothingKit", "zok_Tier"};
     for (int r = 0; r < 12; ++r) {
         static const char *const names[] = {"zok_Helm", "zok_Shirt", "zok_Vest", "zok_Pants",
                                              "zok_Shoes", "zok_Backpack", "zok_Gloves", "zok_Belt",
                                              "zok_Facewear", "zok_Eyewear", "zok_Armband", "zok_NVG"};
         clothing << names[r] << QStringLiteral("Image%1").arg(3 + r);
     }
-    QStringList weapon{"WeaponKitList", "Button15", "Button16", "Button17", "zok_TierWeapon",
+    QStringList weapon{"WeaponKitList", "WeaponHistory", "WeaponReview", "Button15", "Button16", "Button17", "zok_TierWeapon",
                        "zok_WeaponCategory"};
     for (int r = 0; r < 9; ++r) {
         static const char *const names[] = {"zok_TheChosenOne", "zok_Magazine", "zok_Ammunition",
@@ -345,11 +345,11 @@ void KeyboardTest::tabFollowsEachKitTab_data()
                                              "zok_ButtStock", "zok_HandGuard", "zok_Wrap"};
         weapon << names[r] << QStringLiteral("Image%1").arg(15 + r);
     }
-    const QStringList general{"GeneralKitList", "Button12", "Button13", "Button18", "zok_TierGeneral",
+    const QStringList general{"GeneralKitList", "GeneralHistory", "GeneralReview", "Button12", "Button13", "Button18", "zok_TierGeneral",
                               "zok_Category", "zok_Type", "Image24"};
     const QStringList smol{"zok_UseConfig", "SmolWeaponCrateColor", "zok_SpawnMainWeapons",
                            "zok_RandomizeWeapons", "zok_WeaponCount", "SmolWeaponKitList",
-                           "Button1", "Button2", "Button3",
+                           "SmolHistory", "SmolReview", "Button1", "Button2", "Button3",
                            "zok_TheSmolChosenOne", "Image25", "zok_SmolMagazine", "Image26",
                            "zok_SpareMagCount", "zok_SmolAmmunition", "Image27", "zok_SpareAmmoCount",
                            "zok_SmolOpticType", "Image28", "zok_SmolSuppressor", "Image29",

@@ -52,6 +52,20 @@ public:
         qFatal("no button \"%s\" in the question \"%s\"", qPrintable(answer),
                qPrintable(question.text));
     }
+    // Differences shown, answered like questions (default: the escape button).
+    QList<zok::Differences> differencesShown;
+    QStringList differencesAnswers;
+    int showDifferences(QWidget *, const zok::Differences &differences) override
+    {
+        differencesShown << differences;
+        if (differencesAnswers.isEmpty())
+            return differences.escapeButton;
+        const QString answer = differencesAnswers.takeFirst();
+        const int i = int(QStringList(differences.buttons).replaceInStrings("&", "").indexOf(answer));
+        if (i < 0)
+            qFatal("no button \"%s\" under \"%s\"", qPrintable(answer), qPrintable(differences.title));
+        return i;
+    }
     void openUrl(const QUrl &url) override { openedUrls << url; }
     void announce(QWidget *, const QString &text) override { announcements << text; }
     QMargins frameMargins(const QWindow *window) const override

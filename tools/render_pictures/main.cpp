@@ -42,6 +42,11 @@ public:
         report(question.text);
         return question.escapeButton;
     }
+    int showDifferences(QWidget *, const Differences &differences) override
+    {
+        report(differences.text);
+        return differences.escapeButton;
+    }
     void openUrl(const QUrl &) override {}
 
 private:

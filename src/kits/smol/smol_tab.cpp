@@ -4,6 +4,7 @@
 #include "config/paths.h"
 #include "kits/kit_editing.h"
 #include "kits/protection.h"
+#include "kits/review.h"
 #include "widgets/catalogue_access.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
@@ -100,6 +101,9 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     return button;
 }
 
+const QString SmolNoColourForHistory =
+    QStringLiteral("Pick a Smol Weapon Kit Color first: its file's history and edits are shown.");
+
 void setNumberBoxText(QSpinBox *box, const QString &text) { box->setValue(numberBoxValue(text)); }
 
 } // namespace
@@ -168,6 +172,14 @@ void SmolTab::buildControls()
     m_smol.Button2->setToolTip(
         QStringLiteral("Write the kits, settings and loot sets to the crate colour's file (Ctrl+S)"));
     m_smol.Button3->setToolTip(QStringLiteral("Remove the selected kit and write the crate colour's file"));
+    addHistoryControls(tab, QStringLiteral("Smol"), QPoint(96, 206), m_smol.SmolWeaponKitList, m_doc,
+                       m_guard, [this] { return LineList(writeSmolCrate(m_doc.crate(), true)).toBytes(); },
+                       [this] {
+                           if (!m_doc.crate().colour.isEmpty())
+                               return true;
+                           m_guard.desktop().showMessage(m_guard.window(), SmolNoColourForHistory);
+                           return false;
+                       });
 
     m_smol.Label2 = makeLabel(tab, QStringLiteral("Label2"), QStringLiteral("Selected Kit Contents"),
                               QPoint(240, 238), roboto, 14);
@@ -529,12 +541,17 @@ void SmolTab::Button1Click()
 {
     if (!smolColourChosen())
         return;
+    SmolCrate after = m_doc.crate();
+    after.kits.append(TSmolWeaponKit{});
+    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, false), m_guard))
+        return;
     smolWriteAndReload([this](WriteAsker &asker) { return m_doc.saveWithNewKit(asker); });
 }
 
 void SmolTab::Button2Click()
 {
-    if (!smolColourChosen())
+    if (!smolColourChosen()
+        || !reviewedBeforeWrite(m_doc, writeSmolCrate(m_doc.crate(), false), m_guard))
         return;
     smolWriteAndReload([this](WriteAsker &asker) { return m_doc.save(asker, false); });
 }
@@ -547,6 +564,10 @@ void SmolTab::Button3Click()
     if (selected < 0)
         return;
     const qsizetype count = m_doc.kits().size();
+    SmolCrate after = m_doc.crate();
+    after.kits[selected].Remove = true;
+    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, true), m_guard))
+        return;
     bool converted = false;
     smolWriteAndReload([this, selected, count, &converted](WriteAsker &asker) {
         // The conversion read the kits anew; the row picked may now be another kit.
