@@ -61,12 +61,21 @@ int boundedDistance(const QString &a, const QString &b, int max, std::vector<int
 
 struct KnownNames::Data {
     QSet<QString> exact;
-    // Lower-cased name -> the first spelling the catalogue lists.
-    QHash<QString, QString> firstSpelling;
-    // Each lower-cased name once, grouped by length for the suggestions.
+    // Lower-cased name -> its place in the lists below.
+    QHash<QString, int> lowerIndex;
+    // Per lower-cased name: the first spelling the catalogue lists, the
+    // lower-cased text and its signature; grouped by length for the
+    // suggestions.
+    std::vector<QString> spelling;
     std::vector<QString> lowered;
     std::vector<quint64> signatures;
     std::vector<std::vector<int>> byLength;
+
+    QString firstSpelling(const QString &lower) const
+    {
+        const auto it = lowerIndex.constFind(lower);
+        return it == lowerIndex.constEnd() ? QString() : spelling[size_t(*it)];
+    }
 };
 
 KnownNames::KnownNames() = default;
@@ -88,23 +97,29 @@ KnownNames KnownNames::fromCatalogue(const QStringList &rows)
 {
     auto data = std::make_shared<Data>();
     data->exact.reserve(rows.size());
-    data->firstSpelling.reserve(rows.size());
+    data->lowerIndex.reserve(rows.size());
     for (const QString &row : rows) {
-        if (!isCatalogueName(row) || data->exact.contains(row))
+        if (!isCatalogueName(row))
             continue;
+        const qsizetype before = data->exact.size();
         data->exact.insert(row);
-        const QString lower = row.toLower();
-        auto it = data->firstSpelling.constFind(lower);
-        if (it != data->firstSpelling.constEnd())
+        if (data->exact.size() == before)
             continue;
-        data->firstSpelling.insert(lower, row);
+        QString lower = row.toLower();
         const int index = int(data->lowered.size());
+        // One lookup: a new key grows the hash, a known one keeps its first place.
+        const qsizetype known = data->lowerIndex.size();
+        int &place = data->lowerIndex[lower];
+        if (data->lowerIndex.size() == known)
+            continue;
+        place = index;
         const size_t length = size_t(lower.size());
         if (data->byLength.size() <= length)
             data->byLength.resize(length + 1);
         data->byLength[length].push_back(index);
         data->signatures.push_back(signature(lower));
-        data->lowered.push_back(lower);
+        data->spelling.push_back(row);
+        data->lowered.push_back(std::move(lower));
     }
     KnownNames names;
     if (!data->exact.isEmpty())
@@ -125,7 +140,7 @@ QString KnownNames::caseVariant(const QString &name) const
 {
     if (!d || name.isEmpty())
         return QString();
-    const QString spelling = d->firstSpelling.value(name.toLower());
+    const QString spelling = d->firstSpelling(name.toLower());
     return spelling == name ? QString() : spelling;
 }
 
@@ -159,7 +174,7 @@ QStringList KnownNames::suggestions(const QString &name, int max) const
     });
     QStringList out;
     for (const Near &n : near) {
-        const QString spelling = d->firstSpelling.value(d->lowered[size_t(n.index)]);
+        const QString &spelling = d->spelling[size_t(n.index)];
         if (spelling == name)
             continue;
         out << spelling;
