@@ -1,6 +1,7 @@
 #include "app/tform2.h"
 
 #include "app/fonts.h"
+#include "app/name_checks.h"
 #include "app/resources.h"
 #include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
@@ -84,6 +85,7 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     setFixedSize(kContentSize);
     buildFrame();
     buildInfoPages();
+    m_names = new NameChecks(*this, m_guard);
     orderTabStops();
     followModified();
     addShortcuts();
@@ -207,6 +209,8 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 TForm2::~TForm2()
 {
+    // The name marks follow the documents and widgets torn down below.
+    delete m_names;
     // The documents go on emitting while the widgets below are torn down,
     // after this part of the window is gone: their signals must not reach it.
     for (int tab = 0; tab < 4; ++tab)
@@ -278,7 +282,7 @@ void TForm2::orderTabStops()
     // catalogue beside it. Stops on hidden pages are passed over.
     QList<QWidget *> stops{m_frame.Z->tabBar()};
     stops << tabStopsByPlace(m_frame.TabItem2);
-    stops << m_frame.TabControl1->tabBar();
+    stops << m_frame.TabControl1->tabBar() << m_names->problemsButton();
     for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
         stops << tabStopsByPlace(tab);
     const CatalogueControls &cat = m_panel->controls();

@@ -17,6 +17,7 @@ class CataloguePanel;
 class ClothingTab;
 class Desktop;
 class GeneralTab;
+class NameChecks;
 class SmolTab;
 class WeaponTab;
 
@@ -60,6 +61,8 @@ public:
     SmolTab &smolTab() const { return *m_smol; }
     CataloguePanel &cataloguePanel() const { return *m_panel; }
     CatalogueModel &catalogue() const;
+    // Item names checked against the catalogue: marks, problems, where used.
+    NameChecks &nameChecks() const { return *m_names; }
 
     // The two community links of the Credits page.
     void Text7Click();
@@ -101,6 +104,7 @@ private:
     WeaponTab *m_weapon = nullptr;
     GeneralTab *m_general = nullptr;
     SmolTab *m_smol = nullptr;
+    NameChecks *m_names = nullptr;
     bool m_shownOnce = false;
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
 };
