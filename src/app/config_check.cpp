@@ -5,11 +5,15 @@
 #include "config/paths.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
+#include "kits/name_check.h"
 #include "kits/smol/smol_document.h"
 #include "kits/weapons/weapon_tab.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <functional>
@@ -18,8 +22,16 @@ namespace zok {
 
 namespace {
 
+struct FileResult {
+    QString path;
+    QString status;  // ok, protected, unreadable, absent
+    QString reason;
+};
+
 struct Tally {
     int ok = 0, protectedFiles = 0, unreadable = 0, absent = 0;
+    QList<FileResult> files;
+    QList<NamePlace> places;  // the names of the files read
 };
 
 QString shown(const QString &configPath)
@@ -27,75 +39,161 @@ QString shown(const QString &configPath)
     return QString(configPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-void checkOne(const QString &file, const Document &doc, const std::function<void()> &load,
-              QTextStream &out, Tally &tally)
+// Loads the file and records how it went; true when its kits were read
+// (whole, or protected but read), so their names can be checked.
+bool checkOne(const QString &file, const Document &doc, const std::function<void()> &load,
+              Tally &tally)
 {
     const QString path = shown(file);
     try {
         load();
     } catch (const Error &e) {
         if (!doc.isProtected()) {
-            out << path << ": unreadable: " << e.text() << '\n';
+            tally.files << FileResult{path, QStringLiteral("unreadable"), e.text()};
             ++tally.unreadable;
-            return;
+            return false;
         }
     }
     if (doc.isProtected()) {
-        out << path << ": protected: " << doc.fidelity().reason << '\n';
+        tally.files << FileResult{path, QStringLiteral("protected"), doc.fidelity().reason};
         ++tally.protectedFiles;
     } else {
-        out << path << ": ok\n";
+        tally.files << FileResult{path, QStringLiteral("ok"), QString()};
         ++tally.ok;
     }
+    return true;
+}
+
+QJsonObject findingJson(const UnknownName &u)
+{
+    const NamePlace &p = u.place;
+    QJsonObject o{{QStringLiteral("file"), shown(p.file)},
+                  {QStringLiteral("slot"), p.slot},
+                  {QStringLiteral("name"), p.name},
+                  {QStringLiteral("suggestions"), QJsonArray::fromStringList(u.suggestions)}};
+    if (p.isLootSetEntry()) {
+        o.insert(QStringLiteral("lootSet"), p.lootSet);
+        o.insert(QStringLiteral("entry"), p.entry);
+    } else {
+        o.insert(QStringLiteral("kit"), p.kit);
+        o.insert(QStringLiteral("caption"), p.caption);
+    }
+    if (!u.caseVariant.isEmpty())
+        o.insert(QStringLiteral("differsOnlyInCaseFrom"), u.caseVariant);
+    return o;
+}
+
+void printJson(QTextStream &out, const QJsonObject &report)
+{
+    out << QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
 
 } // namespace
 
-int runConfigCheck(const QString &dir, QTextStream &out)
+int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &options)
 {
     const QString previous = QDir::currentPath();
-    if (!QDir::setCurrent(dir)) {
-        out << "No such folder: " << QDir(dir).absolutePath() << '\n';
+    const auto refuse = [&](const QString &text) {
+        if (options.json)
+            printJson(out, {{QStringLiteral("error"), text}, {QStringLiteral("exitCode"), 2}});
+        else
+            out << text << '\n';
         return 2;
-    }
+    };
+    if (!QDir::setCurrent(dir))
+        return refuse(QStringLiteral("No such folder: ") + QDir(dir).absolutePath());
     const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
-    if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir()) {
-        out << "No config root: " << QDir::toNativeSeparators(fullPath(paths::ConfigRoot))
-            << " is not there.\n";
-        return 2;
-    }
+    if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir())
+        return refuse(QStringLiteral("No config root: ")
+                      + QDir::toNativeSeparators(fullPath(paths::ConfigRoot))
+                      + QStringLiteral(" is not there."));
 
     Tally tally;
     ActivationDocument activation;
-    checkOne(paths::ActivationFile, activation, [&] { activation.load(); }, out, tally);
+    checkOne(paths::ActivationFile, activation, [&] { activation.load(); }, tally);
     ClothingDocument clothing(paths::ClothingKitFile, clothingKitFormat());
-    checkOne(paths::ClothingKitFile, clothing, [&] { clothing.load(); }, out, tally);
+    if (checkOne(paths::ClothingKitFile, clothing, [&] { clothing.load(); }, tally))
+        tally.places << namePlaces(paths::ClothingKitFile, clothing.kits(), clothing.captions());
     WeaponDocument weapons(paths::WeaponKitFile, weaponKitFormat());
-    checkOne(paths::WeaponKitFile, weapons, [&] { weapons.load(); }, out, tally);
+    if (checkOne(paths::WeaponKitFile, weapons, [&] { weapons.load(); }, tally))
+        tally.places << namePlaces(paths::WeaponKitFile, weapons.kits(), weapons.captions());
     GeneralDocument general(paths::GeneralKitFile, generalKitFormat());
-    checkOne(paths::GeneralKitFile, general, [&] { general.load(); }, out, tally);
+    if (checkOne(paths::GeneralKitFile, general, [&] { general.load(); }, tally))
+        tally.places << namePlaces(paths::GeneralKitFile, general.kits(), general.captions());
     for (int c = 0; c < SmolCrateColours.size(); ++c) {
         const QString file = paths::smolCrateFile(SmolCrateColours[c]);
         if (!QFileInfo::exists(fullPath(file))) {
             // The editor creates it on the first write of that colour.
-            out << shown(file) << ": absent\n";
+            tally.files << FileResult{shown(file), QStringLiteral("absent"), QString()};
             ++tally.absent;
             continue;
         }
         SmolDocument crate;
-        checkOne(file, crate, [&] {
-            crate.load(c);
-            if (crate.readInPart())
-                throw Error(SmolReadInPartMessage);
-        }, out, tally);
+        if (checkOne(file, crate, [&] {
+                crate.load(c);
+                if (crate.readInPart())
+                    throw Error(SmolReadInPartMessage);
+            }, tally))
+            tally.places << namePlaces(file, crate.crate());
     }
+    const QList<UnknownName> unknown =
+        options.namesChecked ? unknownNames(tally.places, options.known) : QList<UnknownName>();
     const int files = tally.ok + tally.protectedFiles + tally.unreadable;
+    const int exitCode = tally.protectedFiles || tally.unreadable || !unknown.isEmpty() ? 1 : 0;
+
+    if (options.json) {
+        QJsonArray fileArray;
+        for (const FileResult &f : tally.files) {
+            QJsonObject o{{QStringLiteral("path"), f.path}, {QStringLiteral("status"), f.status}};
+            if (!f.reason.isEmpty())
+                o.insert(QStringLiteral("reason"), f.reason);
+            fileArray << o;
+        }
+        QJsonArray findings;
+        for (const UnknownName &u : unknown)
+            findings << findingJson(u);
+        QJsonObject summary{{QStringLiteral("filesChecked"), files},
+                            {QStringLiteral("ok"), tally.ok},
+                            {QStringLiteral("protected"), tally.protectedFiles},
+                            {QStringLiteral("unreadable"), tally.unreadable},
+                            {QStringLiteral("absent"), tally.absent}};
+        QJsonObject report{{QStringLiteral("configRoot"),
+                            QDir::toNativeSeparators(fullPath(paths::ConfigRoot))},
+                           {QStringLiteral("files"), fileArray},
+                           {QStringLiteral("summary"), summary},
+                           {QStringLiteral("exitCode"), exitCode}};
+        if (options.namesChecked) {
+            summary.insert(QStringLiteral("itemNames"), int(tally.places.size()));
+            summary.insert(QStringLiteral("unknownNames"), int(unknown.size()));
+            report.insert(QStringLiteral("summary"), summary);
+            report.insert(QStringLiteral("economy"),
+                          QJsonObject{{QStringLiteral("source"), options.economy},
+                                      {QStringLiteral("names"), int(options.known.size())}});
+            report.insert(QStringLiteral("unknownNames"), findings);
+        }
+        printJson(out, report);
+        return exitCode;
+    }
+
+    for (const FileResult &f : tally.files) {
+        out << f.path << ": " << f.status;
+        if (!f.reason.isEmpty())
+            out << ": " << f.reason;
+        out << '\n';
+    }
+    for (const UnknownName &u : unknown)
+        out << shown(u.place.file) << ": " << describePlace(u.place) << ": " << describeProblem(u)
+            << '\n';
     out << files << " files checked: " << tally.ok << " ok, " << tally.protectedFiles
         << " protected, " << tally.unreadable << " unreadable";
     if (tally.absent)
         out << ", " << tally.absent << " smol crate files absent";
+    if (options.namesChecked)
+        out << "; " << tally.places.size() << " item names checked against "
+            << options.known.size() << " names of the economy, " << unknown.size()
+            << " unknown";
     out << '\n';
-    return tally.protectedFiles || tally.unreadable ? 1 : 0;
+    return exitCode;
 }
 
 } // namespace zok
