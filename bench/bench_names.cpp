@@ -2,7 +2,7 @@
 // of 100,000 names, against a bare hash-set lookup of the same names.
 #include "bench_common.h"
 
-#include "catalogue/import_scanner.h"
+#include "economy/listing_lines.h"
 #include "config/paths.h"
 #include "economy/known_names.h"
 #include "kits/clothing/clothing_tab.h"
@@ -47,13 +47,13 @@ QList<zok::NamePlace> examplePlaces()
     QList<NamePlace> places;
     ClothingDocument clothing(paths::ClothingKitFile, clothingKitFormat());
     clothing.load();
-    places << namePlaces(paths::ClothingKitFile, clothing.kits(), clothing.captions());
+    places << namePlaces(clothing.kits(), clothing.captions(), clothingKitFormat());
     WeaponDocument weapons(paths::WeaponKitFile, weaponKitFormat());
     weapons.load();
-    places << namePlaces(paths::WeaponKitFile, weapons.kits(), weapons.captions());
+    places << namePlaces(weapons.kits(), weapons.captions(), weaponKitFormat());
     GeneralDocument general(paths::GeneralKitFile, generalKitFormat());
     general.load();
-    places << namePlaces(paths::GeneralKitFile, general.kits(), general.captions());
+    places << namePlaces(general.kits(), general.captions(), generalKitFormat());
     for (int c = 0; c < SmolCrateColours.size(); ++c) {
         SmolDocument crate;
         crate.load(c);

@@ -3,11 +3,9 @@
 #include "config/activation.h"
 #include "config/errors.h"
 #include "config/paths.h"
-#include "kits/clothing/clothing_tab.h"
-#include "kits/general/general_tab.h"
+#include "kits/kit_kinds.h"
 #include "kits/name_check.h"
 #include "kits/smol/smol_document.h"
-#include "kits/weapons/weapon_tab.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 
 namespace zok {
 
@@ -31,7 +30,7 @@ struct FileResult {
 struct Tally {
     int ok = 0, protectedFiles = 0, unreadable = 0, absent = 0;
     QList<FileResult> files;
-    QList<NamePlace> places;  // the names of the files read
+    QList<NamePlace> places;  // the item names of the files read
 };
 
 QString shown(const QString &configPath)
@@ -88,6 +87,38 @@ void printJson(QTextStream &out, const QJsonObject &report)
     out << QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
 
+struct CheckedFile {
+    QString path;
+    std::shared_ptr<Document> document;
+    std::function<void()> load;
+    bool mayBeAbsent = false;  // a smol crate file not written yet
+    std::function<QList<NamePlace>()> itemNames;  // once loaded
+};
+
+// Every config file of the root, in the order checked: the activation
+// file, each list kit kind's file, the smol crate files.
+QList<CheckedFile> checkedFiles()
+{
+    QList<CheckedFile> files;
+    auto activation = std::make_shared<ActivationDocument>();
+    files << CheckedFile{paths::ActivationFile, activation, [activation] { activation->load(); },
+                         false, {}};
+    for (const ListKitKind &kind : listKitKinds()) {
+        std::shared_ptr<Document> doc = kind.makeDocument();
+        files << CheckedFile{doc->path(), doc, [doc] { doc->reload(); }, false,
+                             [doc, names = kind.itemNames] { return names(*doc); }};
+    }
+    for (int c = 0; c < SmolCrateColours.size(); ++c) {
+        auto crate = std::make_shared<SmolDocument>();
+        files << CheckedFile{paths::smolCrateFile(SmolCrateColours[c]), crate, [crate, c] {
+                                 crate->load(c);
+                                 if (crate->readInPart())
+                                     throw Error(SmolReadInPartMessage);
+                             }, true, [crate] { return namePlaces(crate->path(), crate->crate()); }};
+    }
+    return files;
+}
+
 } // namespace
 
 int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &options)
@@ -109,32 +140,15 @@ int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &opt
                       + QStringLiteral(" is not there."));
 
     Tally tally;
-    ActivationDocument activation;
-    checkOne(paths::ActivationFile, activation, [&] { activation.load(); }, tally);
-    ClothingDocument clothing(paths::ClothingKitFile, clothingKitFormat());
-    if (checkOne(paths::ClothingKitFile, clothing, [&] { clothing.load(); }, tally))
-        tally.places << namePlaces(paths::ClothingKitFile, clothing.kits(), clothing.captions());
-    WeaponDocument weapons(paths::WeaponKitFile, weaponKitFormat());
-    if (checkOne(paths::WeaponKitFile, weapons, [&] { weapons.load(); }, tally))
-        tally.places << namePlaces(paths::WeaponKitFile, weapons.kits(), weapons.captions());
-    GeneralDocument general(paths::GeneralKitFile, generalKitFormat());
-    if (checkOne(paths::GeneralKitFile, general, [&] { general.load(); }, tally))
-        tally.places << namePlaces(paths::GeneralKitFile, general.kits(), general.captions());
-    for (int c = 0; c < SmolCrateColours.size(); ++c) {
-        const QString file = paths::smolCrateFile(SmolCrateColours[c]);
-        if (!QFileInfo::exists(fullPath(file))) {
+    for (const CheckedFile &file : checkedFiles()) {
+        if (file.mayBeAbsent && !QFileInfo::exists(fullPath(file.path))) {
             // The editor creates it on the first write of that colour.
-            tally.files << FileResult{shown(file), QStringLiteral("absent"), QString()};
+            tally.files << FileResult{shown(file.path), QStringLiteral("absent"), QString()};
             ++tally.absent;
             continue;
         }
-        SmolDocument crate;
-        if (checkOne(file, crate, [&] {
-                crate.load(c);
-                if (crate.readInPart())
-                    throw Error(SmolReadInPartMessage);
-            }, tally))
-            tally.places << namePlaces(file, crate.crate());
+        if (checkOne(file.path, *file.document, file.load, tally) && file.itemNames)
+            tally.places << file.itemNames();
     }
     const QList<UnknownName> unknown =
         options.namesChecked ? unknownNames(tally.places, options.known) : QList<UnknownName>();
@@ -149,9 +163,6 @@ int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &opt
                 o.insert(QStringLiteral("reason"), f.reason);
             fileArray << o;
         }
-        QJsonArray findings;
-        for (const UnknownName &u : unknown)
-            findings << findingJson(u);
         QJsonObject summary{{QStringLiteral("filesChecked"), files},
                             {QStringLiteral("ok"), tally.ok},
                             {QStringLiteral("protected"), tally.protectedFiles},
@@ -159,25 +170,27 @@ int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &opt
                             {QStringLiteral("absent"), tally.absent}};
         QJsonObject report{{QStringLiteral("configRoot"),
                             QDir::toNativeSeparators(fullPath(paths::ConfigRoot))},
-                           {QStringLiteral("files"), fileArray},
-                           {QStringLiteral("summary"), summary},
-                           {QStringLiteral("exitCode"), exitCode}};
+                           {QStringLiteral("files"), fileArray}};
         if (options.namesChecked) {
+            QJsonArray findings;
+            for (const UnknownName &u : unknown)
+                findings << findingJson(u);
             summary.insert(QStringLiteral("itemNames"), int(tally.places.size()));
             summary.insert(QStringLiteral("unknownNames"), int(unknown.size()));
-            report.insert(QStringLiteral("summary"), summary);
             report.insert(QStringLiteral("economy"),
                           QJsonObject{{QStringLiteral("source"), options.economy},
                                       {QStringLiteral("names"), int(options.known.size())}});
             report.insert(QStringLiteral("unknownNames"), findings);
         }
+        report.insert(QStringLiteral("summary"), summary);
+        report.insert(QStringLiteral("exitCode"), exitCode);
         printJson(out, report);
         return exitCode;
     }
 
     for (const FileResult &f : tally.files) {
         out << f.path << ": " << f.status;
-        if (!f.reason.isEmpty())
+        if (f.status == QLatin1String("protected") || f.status == QLatin1String("unreadable"))
             out << ": " << f.reason;
         out << '\n';
     }

@@ -7,10 +7,8 @@
 #include "catalogue/catalogue_panel.h"
 #include "config/item_names.h"
 #include "config/paths.h"
-#include "kits/clothing/clothing_tab.h"
-#include "kits/general/general_tab.h"
+#include "kits/list_kit_tab.h"
 #include "kits/smol/smol_tab.h"
-#include "kits/weapons/weapon_tab.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
 
@@ -28,36 +26,9 @@ namespace zok {
 
 namespace {
 
-enum KitTab { ClothingTabIndex, WeaponTabIndex, GeneralTabIndex, SmolTabIndex };
-
 // The smol tab's slot rows that hold item names, in the order of
 // smolNameKeys(); the other rows hold spare counts.
 constexpr std::array<int, 9> kSmolNameRows = {0, 1, 3, 5, 6, 7, 8, 9, 10};
-
-template <class Kit>
-QString Kit::*fieldOf(const KitFormat<Kit> &format, const QString &key)
-{
-    for (const KitField<Kit> &f : format.fields)
-        if (f.key == key)
-            return f.field;
-    return nullptr;
-}
-
-QList<QLineEdit *> editsOf(const QList<SlotWidgets> &rows)
-{
-    QList<QLineEdit *> edits;
-    for (const SlotWidgets &w : rows)
-        edits << w.edit;
-    return edits;
-}
-
-QStringList namesOf(const QList<QLineEdit *> &edits)
-{
-    QStringList names;
-    for (const QLineEdit *e : edits)
-        names << e->objectName();
-    return names;
-}
 
 int smolColourOf(const QString &file)
 {
@@ -65,28 +36,6 @@ int smolColourOf(const QString &file)
         if (paths::smolCrateFile(SmolCrateColours[c]) == file)
             return c;
     return -1;
-}
-
-// Selects the kit and focuses the slot edit; false when the kit is gone.
-template <class Kit>
-bool showKitSlot(KitDocument<Kit> &doc, QListWidget *list, QWidget *page, const NamePlace &place)
-{
-    if (!doc.isKit(place.kit) || place.kit >= list->count())
-        return false;
-    list->setCurrentRow(place.kit);
-    if (auto *edit = page->findChild<QLineEdit *>(place.slot))
-        edit->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-template <class Kit>
-bool fillKitSlot(KitDocument<Kit> &doc, const NamePlace &place, const QString &name)
-{
-    QString Kit::*field = fieldOf(doc.format(), place.slot);
-    if (!field || !doc.isKit(place.kit) || doc.kits()[place.kit].*field != place.name)
-        return false;
-    doc.setField(place.kit, field, name);
-    return true;
 }
 
 } // namespace
@@ -141,63 +90,35 @@ void NameChecks::showProblems()
 
 void NameChecks::addTabs()
 {
-    ClothingTab &clothing = m_window.clothingTab();
-    NameTab c;
-    c.page = &clothing;
-    c.doc = &clothing.document();
-    c.kitList = clothing.controls().ClothingKitList;
-    c.slotEdits = editsOf(clothing.controls().slotRows);
-    c.slotKeys = namesOf(c.slotEdits);
-    c.lineName = QStringLiteral("ClothingNameCheck");
-    c.places = [&clothing] {
-        return namePlaces(paths::ClothingKitFile, clothing.document().kits(), clothing.document().captions());
-    };
-    m_marks->addTab(c);
-
-    WeaponTab &weapon = m_window.weaponTab();
-    NameTab w;
-    w.page = &weapon;
-    w.doc = &weapon.document();
-    w.kitList = weapon.controls().WeaponKitList;
-    w.slotEdits = editsOf(weapon.controls().slotRows);
-    w.slotKeys = namesOf(w.slotEdits);
-    w.lineName = QStringLiteral("WeaponNameCheck");
-    w.places = [&weapon] {
-        return namePlaces(paths::WeaponKitFile, weapon.document().kits(), weapon.document().captions());
-    };
-    m_marks->addTab(w);
-
-    GeneralTab &general = m_window.generalTab();
-    NameTab g;
-    g.page = &general;
-    g.doc = &general.document();
-    g.kitList = general.controls().GeneralKitList;
-    g.slotEdits = editsOf(general.controls().slotRows);
-    g.slotKeys = namesOf(g.slotEdits);
-    g.lineName = QStringLiteral("GeneralNameCheck");
-    g.places = [&general] {
-        return namePlaces(paths::GeneralKitFile, general.document().kits(), general.document().captions());
-    };
-    m_marks->addTab(g);
-
-    SmolTab &smol = m_window.smolTab();
-    NameTab s;
-    s.page = &smol;
-    s.doc = &smol.document();
-    s.kitList = smol.controls().SmolWeaponKitList;
-    const QStringList keys = smolNameKeys();
-    for (size_t i = 0; i < kSmolNameRows.size(); ++i) {
-        s.slotEdits << smol.controls().slotRows[size_t(kSmolNameRows[i])].edit;
-        s.slotKeys << keys[qsizetype(i)];
+    // The tabs in the order of the strip: a mark's tab is the strip's tab.
+    for (const FrameKitTab &frameTab : m_window.kitTabs()) {
+        NameTab t;
+        t.page = frameTab.page;
+        t.doc = frameTab.document;
+        if (auto *tab = qobject_cast<KitTab *>(frameTab.page)) {
+            t.kitList = tab->controls().list;
+            for (const FieldWidgets &w : tab->controls().fields)
+                if (w.edit)
+                    t.slotEdits << w.edit;
+            t.lineName = tab->objectName() + QStringLiteral("NameCheck");
+            t.places = [tab] { return tab->itemNames(); };
+        } else if (frameTab.page == &m_window.smolTab()) {
+            SmolTab &smol = m_window.smolTab();
+            t.kitList = smol.controls().SmolWeaponKitList;
+            for (const int row : kSmolNameRows)
+                t.slotEdits << smol.controls().slotRows[size_t(row)].edit;
+            for (const SmolLootSetControls &set : smol.controls().lootSets)
+                t.lootSets << set.items;
+            t.lineName = QStringLiteral("SmolNameCheck");
+            t.places = [&smol] {
+                const SmolDocument &doc = smol.document();
+                return doc.colourIndex() < 0 ? QList<NamePlace>() : namePlaces(doc.path(), doc.crate());
+            };
+        } else {
+            continue;
+        }
+        m_marks->addTab(t);
     }
-    for (const SmolLootSetControls &set : smol.controls().lootSets)
-        s.lootSets << set.items;
-    s.lineName = QStringLiteral("SmolNameCheck");
-    s.places = [&smol] {
-        const SmolDocument &doc = smol.document();
-        return doc.colourIndex() < 0 ? QList<NamePlace>() : namePlaces(doc.path(), doc.crate());
-    };
-    m_marks->addTab(s);
 }
 
 QList<NamePlace> NameChecks::allPlaces() const
@@ -229,36 +150,26 @@ QList<UnknownName> NameChecks::allUnknown() const
 bool NameChecks::jumpTo(const NamePlace &place)
 {
     const FrameControls &frame = m_window.frame();
-    QWidget *page = nullptr;
-    int tab = -1;
-    if (place.file == paths::ClothingKitFile)
-        tab = ClothingTabIndex;
-    else if (place.file == paths::WeaponKitFile)
-        tab = WeaponTabIndex;
-    else if (place.file == paths::GeneralKitFile)
-        tab = GeneralTabIndex;
-    else if (smolColourOf(place.file) >= 0)
-        tab = SmolTabIndex;
-    if (tab < 0)
+    const QList<FrameKitTab> &tabs = m_window.kitTabs();
+    const int colour = smolColourOf(place.file);
+    int index = -1;
+    for (int t = 0; t < tabs.size() && index < 0; ++t)
+        if (colour >= 0 ? tabs[t].page == &m_window.smolTab() : tabs[t].document->path() == place.file)
+            index = t;
+    if (index < 0)
         return false;
     frame.Z->setCurrentIndex(1);
-    frame.TabControl1->setCurrentIndex(tab);
-    page = frame.TabControl1->widget(tab);
-    switch (tab) {
-    case ClothingTabIndex:
-        return showKitSlot(m_window.clothingTab().document(),
-                           m_window.clothingTab().controls().ClothingKitList, page, place);
-    case WeaponTabIndex:
-        return showKitSlot(m_window.weaponTab().document(),
-                           m_window.weaponTab().controls().WeaponKitList, page, place);
-    case GeneralTabIndex:
-        return showKitSlot(m_window.generalTab().document(),
-                           m_window.generalTab().controls().GeneralKitList, page, place);
-    default:
-        break;
+    frame.TabControl1->setCurrentWidget(tabs[index].page);
+    if (auto *tab = qobject_cast<KitTab *>(tabs[index].page)) {
+        QListWidget *list = tab->controls().list;
+        if (place.kit < 0 || place.kit >= list->count())
+            return false;
+        list->setCurrentRow(place.kit);
+        if (QLineEdit *edit = tab->slotEdit(place.slot))
+            edit->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     SmolTab &smol = m_window.smolTab();
-    const int colour = smolColourOf(place.file);
     if (smol.document().colourIndex() != colour) {
         // Held edits of another colour are asked about as a pick would.
         smol.controls().SmolWeaponCrateColor->setCurrentIndex(colour);
@@ -292,12 +203,8 @@ bool NameChecks::fill(const NamePlace &place, const QString &name)
     }
     if (!jumpTo(place))
         return false;
-    if (place.file == paths::ClothingKitFile)
-        return fillKitSlot(m_window.clothingTab().document(), place, name);
-    if (place.file == paths::WeaponKitFile)
-        return fillKitSlot(m_window.weaponTab().document(), place, name);
-    if (place.file == paths::GeneralKitFile)
-        return fillKitSlot(m_window.generalTab().document(), place, name);
+    if (auto *tab = qobject_cast<KitTab *>(m_window.frame().TabControl1->currentWidget()))
+        return tab->replaceItemName(place.kit, place.slot, place.name, name);
     SmolDocument &doc = m_window.smolTab().document();
     if (place.isLootSetEntry()) {
         if (doc.crate().lootSets[size_t(place.lootSet - 1)].entries.value(place.entry) != place.name)

@@ -1,5 +1,7 @@
 #include "economy/known_names.h"
 
+#include "economy/listing_lines.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -10,10 +12,9 @@ namespace zok {
 
 namespace {
 
-// The lines an attachment listing frames each weapon's names with: a row of
-// dashes, and "----- Attachments For NAME--------". No class name starts
-// with dashes.
-const QString kHeadingStart = QStringLiteral("----- Attachments For ");
+// What an attachment heading holds before and after the weapon's name.
+const QString kHeadingStart = attachmentHeading(QStringLiteral("\n")).section(QLatin1Char('\n'), 0, 0);
+const QString kHeadingEnd = attachmentHeading(QStringLiteral("\n")).section(QLatin1Char('\n'), 1);
 
 constexpr int kMaxDistance = 4;
 
@@ -84,13 +85,11 @@ bool KnownNames::isCatalogueName(const QString &row)
 {
     if (row.trimmed().isEmpty())
         return false;
-    if (row.startsWith(QLatin1String("-----"))) {
-        const bool dashes = std::all_of(row.begin(), row.end(),
-                                        [](QChar c) { return c == QLatin1Char('-'); });
-        if (dashes || (row.startsWith(kHeadingStart) && row.endsWith(QLatin1String("--------"))))
-            return false;
-    }
-    return true;
+    // The listing's separator (a row of dashes, however long a hand-made
+    // listing has it) and headings frame names; no class name is all dashes.
+    if (std::all_of(row.begin(), row.end(), [](QChar c) { return c == QLatin1Char('-'); }))
+        return false;
+    return !(row.startsWith(kHeadingStart) && row.endsWith(kHeadingEnd));
 }
 
 KnownNames KnownNames::fromCatalogue(const QStringList &rows)

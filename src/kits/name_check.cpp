@@ -6,49 +6,6 @@ namespace zok {
 
 namespace {
 
-// Tier and category are words of the kit file, not item names.
-bool holdsItemName(const QString &key)
-{
-    return key != QLatin1String("zok_Tier") && key != QLatin1String("zok_WeaponCategory")
-        && key != QLatin1String("zok_Category");
-}
-
-template <class Kit>
-QStringList nameKeys(const KitFormat<Kit> &format)
-{
-    QStringList keys;
-    for (const KitField<Kit> &f : format.fields)
-        if (holdsItemName(f.key))
-            keys << f.key;
-    return keys;
-}
-
-template <class Kit>
-QList<NamePlace> kitPlaces(const QString &file, const QList<Kit> &kits, const QStringList &captions,
-                           const KitFormat<Kit> &format)
-{
-    QList<const KitField<Kit> *> fields;
-    for (const KitField<Kit> &f : format.fields)
-        if (holdsItemName(f.key))
-            fields << &f;
-    QList<NamePlace> places;
-    for (qsizetype k = 0; k < kits.size(); ++k) {
-        for (const KitField<Kit> *f : fields) {
-            const QString &name = kits[k].*(f->field);
-            if (name.isEmpty())
-                continue;
-            NamePlace p;
-            p.file = file;
-            p.kit = int(k);
-            p.caption = captions.value(k);
-            p.slot = f->key;
-            p.name = name;
-            places << p;
-        }
-    }
-    return places;
-}
-
 struct SmolNameField {
     const char *key;
     QString TSmolWeaponKit::*field;
@@ -73,10 +30,6 @@ const std::array<SmolNameField, 9> &smolNameFields()
 
 } // namespace
 
-QStringList clothingNameKeys() { return nameKeys(clothingKitFormat()); }
-QStringList weaponNameKeys() { return nameKeys(weaponKitFormat()); }
-QStringList generalNameKeys() { return nameKeys(generalKitFormat()); }
-
 QStringList smolNameKeys()
 {
     QStringList keys;
@@ -91,24 +44,6 @@ QString TSmolWeaponKit::*smolNameField(const QString &key)
         if (key == QLatin1String(f.key))
             return f.field;
     return nullptr;
-}
-
-QList<NamePlace> namePlaces(const QString &file, const QList<TClothingKit> &kits,
-                            const QStringList &captions)
-{
-    return kitPlaces(file, kits, captions, clothingKitFormat());
-}
-
-QList<NamePlace> namePlaces(const QString &file, const QList<TWeaponKit> &kits,
-                            const QStringList &captions)
-{
-    return kitPlaces(file, kits, captions, weaponKitFormat());
-}
-
-QList<NamePlace> namePlaces(const QString &file, const QList<TGeneralKit> &kits,
-                            const QStringList &captions)
-{
-    return kitPlaces(file, kits, captions, generalKitFormat());
 }
 
 QList<NamePlace> namePlaces(const QString &file, const SmolCrate &crate)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "economy/known_names.h"
-#include "kits/clothing/clothing_kit.h"
-#include "kits/general/general_kit.h"
+#include "kits/kitfile.h"
 #include "kits/smol/smol_file.h"
-#include "kits/weapons/weapon_kit.h"
 
 #include <QList>
 #include <QString>
@@ -33,21 +31,38 @@ struct UnknownName {
     QStringList suggestions;  // nearest catalogue names, nearest first
 };
 
-// The keys of the slots that hold item names (tier and category do not).
-QStringList clothingNameKeys();
-QStringList weaponNameKeys();
-QStringList generalNameKeys();
+// The smol crate's slots that hold item names (the others hold counts).
 QStringList smolNameKeys();
 // The smol crate's slot holder for a key, null for any other key.
 QString TSmolWeaponKit::*smolNameField(const QString &key);
 
-// Every non-empty item name of a file, in file order.
-QList<NamePlace> namePlaces(const QString &file, const QList<TClothingKit> &kits,
-                            const QStringList &captions);
-QList<NamePlace> namePlaces(const QString &file, const QList<TWeaponKit> &kits,
-                            const QStringList &captions);
-QList<NamePlace> namePlaces(const QString &file, const QList<TGeneralKit> &kits,
-                            const QStringList &captions);
+// Every non-empty item name of a list kit file, in file order: the keys the
+// tab shows as slots (tier and category are words of the file, not names).
+template <class Kit>
+QList<NamePlace> namePlaces(const QList<Kit> &kits, const QStringList &captions,
+                            const KitFormat<Kit> &format)
+{
+    QList<const KitField<Kit> *> slotFields;
+    for (const KitField<Kit> &f : format.fields)
+        if (f.control == FieldControl::Slot)
+            slotFields << &f;
+    QList<NamePlace> places;
+    for (qsizetype k = 0; k < kits.size(); ++k) {
+        for (const KitField<Kit> *f : slotFields) {
+            const QString &name = kits[k].*(f->field);
+            if (name.isEmpty())
+                continue;
+            NamePlace p;
+            p.file = format.file;
+            p.kit = int(k);
+            p.caption = captions.value(k);
+            p.slot = f->key;
+            p.name = name;
+            places << p;
+        }
+    }
+    return places;
+}
 // Kits first, then the four loot sets.
 QList<NamePlace> namePlaces(const QString &file, const SmolCrate &crate);
 

@@ -1,5 +1,7 @@
-#include "catalogue/import_scanner.h"
+#include "config/paths.h"
 #include "economy/known_names.h"
+#include "economy/listing_lines.h"
+#include "kits/clothing/clothing_kit.h"
 #include "kits/name_check.h"
 
 #include <QtTest>
@@ -158,12 +160,12 @@ void KnownNamesTest::findings()
     kit.zok_Helm = helm;
     kit.zok_Vest = vest;
     const QList<UnknownName> unknown = unknownNames(
-        namePlaces(QStringLiteral("ZOK_Keycards\\C.JSON"), {known, kit}, {"green0", "green1"}), names);
+        namePlaces(QList<TClothingKit>{known, kit}, {"green0", "green1"}, clothingKitFormat()), names);
     QStringList got;
     for (const UnknownName &u : unknown) {
         QCOMPARE(u.place.kit, 1);
         QCOMPARE(u.place.caption, QStringLiteral("green1"));
-        QCOMPARE(u.place.file, QStringLiteral("ZOK_Keycards\\C.JSON"));
+        QCOMPARE(u.place.file, paths::ClothingKitFile);
         got << u.place.slot + "=" + u.place.name;
     }
     QCOMPARE(got, found);
@@ -211,7 +213,8 @@ void KnownNamesTest::describedAsTheCheckPrintsThem()
     TClothingKit kit;
     kit.zok_Tier = QStringLiteral("green");
     kit.zok_Helm = name;
-    const auto unknown = unknownNames(namePlaces("C.JSON", {TClothingKit{}, kit}, {"green0", "green1"}),
+    const auto unknown = unknownNames(namePlaces(QList<TClothingKit>{TClothingKit{}, kit}, {"green0", "green1"},
+                                                 clothingKitFormat()),
                                       KnownNames::fromCatalogue(catalogueRows()));
     QCOMPARE(unknown.size(), 1);
     QCOMPARE(describePlace(unknown[0].place) + ": " + describeProblem(unknown[0]), expected);
