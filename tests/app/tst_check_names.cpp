@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/tform2.h"
 #include "fake_desktop.h"
 #include "fixtures.h"
 #include "workdir.h"
@@ -77,7 +78,7 @@ QSet<QString> definedNames(const QString &mission)
 }
 
 // Every item name the config root's kit files hold: the values of slot keys
-// and the entries of the loot sets.
+// and the entries of the loot sets (the activation file holds none).
 QSet<QString> configNames(const QString &root)
 {
     QSet<QString> names;
@@ -87,7 +88,10 @@ QSet<QString> configNames(const QString &root)
     static const QRegularExpression entry(QStringLiteral("^\\s*\"([^\"]+)\",?\\s*$"));
     QDirIterator it(root, {QStringLiteral("*.JSON")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        for (const QString &line : readText(it.next()).split('\n')) {
+        const QString path = it.next();
+        if (it.fileName().startsWith('@'))
+            continue;
+        for (const QString &line : readText(path).split('\n')) {
             const auto m = slot.match(line);
             if (m.hasMatch() && !words.match(m.captured(1)).hasMatch())
                 names.insert(m.captured(2));
@@ -124,6 +128,7 @@ void writeMission(const WorkDir &dir, const QStringList &names)
     const qsizetype half = names.size() / 2;
     dir.write("mission/db/types.xml", types(names.mid(0, half)));
     dir.write("mission/mod/mod_types.xml", types(names.mid(half)));
+    dir.write("mission/cfgspawnabletypes.xml", "<spawnabletypes>\n</spawnabletypes>\n");
 }
 
 QStringList sorted(const QSet<QString> &set)
@@ -166,7 +171,7 @@ void CheckNamesTest::unknownNamesPrintedAndCounted()
     QSet<QString> names = configNames(dir.file("ZOK_Keycards"));
     for (const QString &n : leftOut)
         QVERIFY(names.remove(n));
-    names.insert(QStringLiteral("AKM_Black"));
+    names.insert(QStringLiteral("AKMS"));
     writeMission(dir, sorted(names));
 
     const Run r = check({dir.path(), "--economy", dir.file("mission")});
@@ -184,7 +189,7 @@ void CheckNamesTest::unknownNamesPrintedAndCounted()
         }
     QVERIFY2(r.out.contains(QStringLiteral(", %1 unknown\n").arg(lines)), qPrintable(r.out));
     if (leftOut.contains("AKM"))
-        QVERIFY2(r.out.contains("AKM not in the economy (did you mean AKM_Black?)"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("AKM not in the economy (did you mean AKMS?)"), qPrintable(r.out));
     // The files are checked as before.
     QVERIFY(r.out.contains("ZOK_Keycards/Loot/Clothing/KeyCard_Clothing_Config.JSON: ok\n"));
 }
