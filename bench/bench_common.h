@@ -22,6 +22,7 @@ public:
     {
         return filesToChoose.isEmpty() ? QString() : filesToChoose.takeFirst();
     }
+    QString chooseDirectory(const QString &, const QString &) override { return QString(); }
     void showMessage(QWidget *, const QString &) override {}
     void showError(QWidget *, const QString &text) override
     {
