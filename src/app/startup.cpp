@@ -201,6 +201,9 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         break;
     }
 
+    // Taken from where the editor was started, before it moves.
+    const QString economy =
+        args.economy.isEmpty() ? QString() : QFileInfo(args.economy).absoluteFilePath();
     QString folder = args.dir;
     if (args.choose) {
         folder = askForFolder(desktop, args.dir);
@@ -216,7 +219,7 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         result.exitCode = 1;
         return result;
     }
-    result.window = createMainWindow(desktop);
+    result.window = createMainWindow(desktop, economy);
     if (!result.window)
         result.exitCode = 1;
     return result;

@@ -2,8 +2,10 @@
 
 #include "config/backup.h"
 #include "config/errors.h"
+#include "config/paths.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -80,20 +82,42 @@ void Document::watch()
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Document::fileChangedOnDisk);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &Document::fileChangedOnDisk);
     }
-    // A file replaced by a rename is a new file: watch the path again.
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    const QString file = fullPath(path());
-    if (QFileInfo::exists(file))
-        m_watcher->addPath(file);
+    // A watch follows what its path named when it was set: a file replaced
+    // by a rename, or a folder swapped for another, is a new one. So every
+    // watch is set again by path, and the folders from the file's own up to
+    // the one holding the config root see a file or a folder come back.
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    const QFileInfo file(fullPath(path()));
+    QStringList paths;
+    if (file.exists())
+        paths << file.absoluteFilePath();
+    const QString top = QFileInfo(fullPath(paths::ConfigRoot)).absolutePath();
+    for (QDir folder = file.absoluteDir();; ) {
+        if (folder.exists())
+            paths << folder.absolutePath();
+        if (folder.absolutePath() == top || !folder.cdUp())
+            break;
+    }
+    m_watcher->addPaths(paths);
 }
 
 void Document::fileChangedOnDisk()
 {
     watch();
-    if (!changedOnDisk())
+    if (!changedOnDisk()) {
+        // The file is back as it was read: what was said about it no longer holds.
+        if (m_changedSeen) {
+            m_changedSeen = false;
+            m_diskNotice.clear();
+            emit changedOnDiskNoticed();
+        }
         return;  // the editor's own write, or a change undone
+    }
     m_changedSeen = true;
     emit changedOnDiskNoticed();
 }
@@ -141,6 +165,11 @@ void Document::writeFile(const QStringList &lines)
 void Document::checkRead(const QStringList &written, const QString &kitArray)
 {
     m_fidelity = compareMeaning(fileName(), m_text, written, kitArray);
+}
+
+void Document::takeAsEdit(const QStringList &)
+{
+    throw Error(fileName() + QStringLiteral(" holds no edits to take"));
 }
 
 QStringList Document::convert()
