@@ -83,9 +83,9 @@ bool checkOne(const QString &file, const Document &doc, const std::function<void
     const QString path = shown(file);
     const QString unreadable = whyUnreadable(file);
     if (!unreadable.isEmpty()) {
-        out << path << ": unreadable: " << unreadable << '\n';
+        tally.files << FileResult{path, QStringLiteral("unreadable"), unreadable};
         ++tally.unreadable;
-        return;
+        return false;
     }
     try {
         load();
