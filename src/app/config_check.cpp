@@ -4,11 +4,15 @@
 #include "config/errors.h"
 #include "config/paths.h"
 #include "kits/kit_kinds.h"
+#include "kits/name_check.h"
 #include "kits/smol/smol_document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <filesystem>
@@ -19,8 +23,16 @@ namespace zok {
 
 namespace {
 
+struct FileResult {
+    QString path;
+    QString status;  // ok, protected, unreadable, absent
+    QString reason;
+};
+
 struct Tally {
     int ok = 0, protectedFiles = 0, unreadable = 0, absent = 0;
+    QList<FileResult> files;
+    QList<NamePlace> places;  // the item names of the files read
 };
 
 QString shown(const QString &configPath)
@@ -63,32 +75,59 @@ bool exists(const QString &file)
         std::filesystem::symlink_status(QFile::encodeName(fullPath(file)).toStdString(), error));
 }
 
-void checkOne(const QString &file, const Document &doc, const std::function<void()> &load,
-              QTextStream &out, Tally &tally)
+// Loads the file and records how it went; true when its kits were read
+// (whole, or protected but read), so their names can be checked.
+bool checkOne(const QString &file, const Document &doc, const std::function<void()> &load,
+              Tally &tally)
 {
     const QString path = shown(file);
     const QString unreadable = whyUnreadable(file);
     if (!unreadable.isEmpty()) {
-        out << path << ": unreadable: " << unreadable << '\n';
+        tally.files << FileResult{path, QStringLiteral("unreadable"), unreadable};
         ++tally.unreadable;
-        return;
+        return false;
     }
     try {
         load();
     } catch (const Error &e) {
         if (!doc.isProtected()) {
-            out << path << ": unreadable: " << e.text() << '\n';
+            tally.files << FileResult{path, QStringLiteral("unreadable"), e.text()};
             ++tally.unreadable;
-            return;
+            return false;
         }
     }
     if (doc.isProtected()) {
-        out << path << ": protected: " << doc.fidelity().reason << '\n';
+        tally.files << FileResult{path, QStringLiteral("protected"), doc.fidelity().reason};
         ++tally.protectedFiles;
     } else {
-        out << path << ": ok\n";
+        tally.files << FileResult{path, QStringLiteral("ok"), QString()};
         ++tally.ok;
     }
+    return true;
+}
+
+QJsonObject findingJson(const UnknownName &u)
+{
+    const NamePlace &p = u.place;
+    QJsonObject o{{QStringLiteral("file"), shown(p.file)},
+                  {QStringLiteral("slot"), p.slot},
+                  {QStringLiteral("name"), p.name},
+                  {QStringLiteral("suggestions"), QJsonArray::fromStringList(u.suggestions)}};
+    if (p.isLootSetEntry()) {
+        o.insert(QStringLiteral("lootSet"), p.lootSet);
+        o.insert(QStringLiteral("entry"), p.entry);
+    } else {
+        o.insert(QStringLiteral("kit"), p.kit);
+        o.insert(QStringLiteral("caption"), p.caption);
+    }
+    if (!u.caseVariant.isEmpty())
+        o.insert(QStringLiteral("differsOnlyInCaseFrom"), u.caseVariant);
+    return o;
+}
+
+void printJson(QTextStream &out, const QJsonObject &report)
+{
+    out << QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
 
 struct CheckedFile {
@@ -96,6 +135,7 @@ struct CheckedFile {
     std::shared_ptr<Document> document;
     std::function<void()> load;
     bool mayBeAbsent = false;  // a smol crate file not written yet
+    std::function<QList<NamePlace>()> itemNames;  // once loaded
 };
 
 // Every config file of the root, in the order checked: the activation
@@ -104,10 +144,12 @@ QList<CheckedFile> checkedFiles()
 {
     QList<CheckedFile> files;
     auto activation = std::make_shared<ActivationDocument>();
-    files << CheckedFile{paths::ActivationFile, activation, [activation] { activation->load(); }};
+    files << CheckedFile{paths::ActivationFile, activation, [activation] { activation->load(); },
+                         false, {}};
     for (const ListKitKind &kind : listKitKinds()) {
         std::shared_ptr<Document> doc = kind.makeDocument();
-        files << CheckedFile{doc->path(), doc, [doc] { doc->reload(); }};
+        files << CheckedFile{doc->path(), doc, [doc] { doc->reload(); }, false,
+                             [doc, names = kind.itemNames] { return names(*doc); }};
     }
     for (int c = 0; c < SmolCrateColours.size(); ++c) {
         auto crate = std::make_shared<SmolDocument>();
@@ -115,44 +157,99 @@ QList<CheckedFile> checkedFiles()
                                  crate->load(c);
                                  if (crate->readInPart())
                                      throw Error(SmolReadInPartMessage);
-                             }, true};
+                             }, true, [crate] { return namePlaces(crate->path(), crate->crate()); }};
     }
     return files;
 }
 
 } // namespace
 
-int runConfigCheck(const QString &dir, QTextStream &out)
+int runConfigCheck(const QString &dir, QTextStream &out, const CheckOptions &options)
 {
     const QString previous = QDir::currentPath();
-    if (!QDir::setCurrent(dir)) {
-        out << "No such folder: " << QDir(dir).absolutePath() << '\n';
+    const auto refuse = [&](const QString &text) {
+        if (options.json)
+            printJson(out, {{QStringLiteral("error"), text}, {QStringLiteral("exitCode"), 2}});
+        else
+            out << text << '\n';
         return 2;
-    }
+    };
+    if (!QDir::setCurrent(dir))
+        return refuse(QStringLiteral("No such folder: ") + QDir(dir).absolutePath());
     const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
-    if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir()) {
-        out << "No config root: " << QDir::toNativeSeparators(fullPath(paths::ConfigRoot))
-            << " is not there.\n";
-        return 2;
-    }
+    if (!QFileInfo(fullPath(paths::ConfigRoot)).isDir())
+        return refuse(QStringLiteral("No config root: ")
+                      + QDir::toNativeSeparators(fullPath(paths::ConfigRoot))
+                      + QStringLiteral(" is not there."));
 
     Tally tally;
     for (const CheckedFile &file : checkedFiles()) {
         if (file.mayBeAbsent && !exists(file.path)) {
             // The editor creates it on the first write of that colour.
-            out << shown(file.path) << ": absent\n";
+            tally.files << FileResult{shown(file.path), QStringLiteral("absent"), QString()};
             ++tally.absent;
             continue;
         }
-        checkOne(file.path, *file.document, file.load, out, tally);
+        if (checkOne(file.path, *file.document, file.load, tally) && file.itemNames)
+            tally.places << file.itemNames();
     }
+    const QList<UnknownName> unknown =
+        options.namesChecked ? unknownNames(tally.places, options.known) : QList<UnknownName>();
     const int files = tally.ok + tally.protectedFiles + tally.unreadable;
+    const int exitCode = tally.protectedFiles || tally.unreadable || !unknown.isEmpty() ? 1 : 0;
+
+    if (options.json) {
+        QJsonArray fileArray;
+        for (const FileResult &f : tally.files) {
+            QJsonObject o{{QStringLiteral("path"), f.path}, {QStringLiteral("status"), f.status}};
+            if (!f.reason.isEmpty())
+                o.insert(QStringLiteral("reason"), f.reason);
+            fileArray << o;
+        }
+        QJsonObject summary{{QStringLiteral("filesChecked"), files},
+                            {QStringLiteral("ok"), tally.ok},
+                            {QStringLiteral("protected"), tally.protectedFiles},
+                            {QStringLiteral("unreadable"), tally.unreadable},
+                            {QStringLiteral("absent"), tally.absent}};
+        QJsonObject report{{QStringLiteral("configRoot"),
+                            QDir::toNativeSeparators(fullPath(paths::ConfigRoot))},
+                           {QStringLiteral("files"), fileArray}};
+        if (options.namesChecked) {
+            QJsonArray findings;
+            for (const UnknownName &u : unknown)
+                findings << findingJson(u);
+            summary.insert(QStringLiteral("itemNames"), int(tally.places.size()));
+            summary.insert(QStringLiteral("unknownNames"), int(unknown.size()));
+            report.insert(QStringLiteral("economy"),
+                          QJsonObject{{QStringLiteral("source"), options.economy},
+                                      {QStringLiteral("names"), int(options.known.size())}});
+            report.insert(QStringLiteral("unknownNames"), findings);
+        }
+        report.insert(QStringLiteral("summary"), summary);
+        report.insert(QStringLiteral("exitCode"), exitCode);
+        printJson(out, report);
+        return exitCode;
+    }
+
+    for (const FileResult &f : tally.files) {
+        out << f.path << ": " << f.status;
+        if (f.status == QLatin1String("protected") || f.status == QLatin1String("unreadable"))
+            out << ": " << f.reason;
+        out << '\n';
+    }
+    for (const UnknownName &u : unknown)
+        out << shown(u.place.file) << ": " << describePlace(u.place) << ": " << describeProblem(u)
+            << '\n';
     out << files << " files checked: " << tally.ok << " ok, " << tally.protectedFiles
         << " protected, " << tally.unreadable << " unreadable";
     if (tally.absent)
         out << ", " << tally.absent << " smol crate files absent";
+    if (options.namesChecked)
+        out << "; " << tally.places.size() << " item names checked against "
+            << options.known.size() << " names of the economy, " << unknown.size()
+            << " unknown";
     out << '\n';
-    return tally.protectedFiles || tally.unreadable ? 1 : 0;
+    return exitCode;
 }
 
 } // namespace zok

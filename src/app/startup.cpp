@@ -7,12 +7,15 @@
 #include "config/meaning_diff.h"
 #include "config/paths.h"
 #include "config/textlines.h"
+#include "economy/mission_reader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTextStream>
 
@@ -41,6 +44,10 @@ struct Parser {
                                               "folder MISSION_DIR (the folder holding "
                                               "cfgeconomycore.xml); remembered for this config."),
                                QStringLiteral("MISSION_DIR")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("With --check: text (one line per finding, the "
+                                             "default) or json (one JSON document)."),
+                              QStringLiteral("FORMAT"), QStringLiteral("text")};
     QCommandLineOption choose{QStringLiteral("choose"),
                               QStringLiteral("Ask for the folder that holds ZOK_Keycards first; "
                                              "the dialog opens on the folder chosen last time.")};
@@ -54,6 +61,7 @@ struct Parser {
         parser.addOption(check);
         parser.addOption(diff);
         parser.addOption(economy);
+        parser.addOption(format);
         parser.addPositionalArgument(
             QStringLiteral("DIR"),
             QStringLiteral("The folder that holds ZOK_Keycards (default: the working directory)."),
@@ -86,6 +94,40 @@ QString askForFolder(Desktop &desktop, const QString &given)
     const QString folder = folderHoldingConfigRoot(chosen);
     settings.setValue(kLastFolderKey, folder);
     return folder;
+}
+
+// --check, with the economy's names when a mission folder is given. A
+// mission folder that gives no name at all is no economy to check against.
+int checkConfig(const Arguments &args, QTextStream &out)
+{
+    CheckOptions options;
+    options.json = args.json;
+    if (!args.economy.isEmpty()) {
+        const MissionCatalogue mission = readMission(QFileInfo(args.economy).absoluteFilePath());
+        if (!mission.error.isEmpty() || mission.names.isEmpty()) {
+            const QString text = QStringLiteral("No economy in \"%1\": %2")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(args.economy).absoluteFilePath()),
+                                          mission.error.isEmpty() ? mission.summary : mission.error);
+            if (args.json)
+                out << QJsonDocument(QJsonObject{{QStringLiteral("error"), text},
+                                                 {QStringLiteral("exitCode"), 2}})
+                           .toJson(QJsonDocument::Indented);
+            else
+                out << text << '\n';
+            return 2;
+        }
+        options.known = KnownNames::fromCatalogue(mission.names);
+        options.namesChecked = true;
+        options.economy = mission.summary;
+        if (!args.json) {
+            out << "Economy: " << mission.summary << '\n';
+            for (const QString &skipped : mission.skipped)
+                out << "Economy file skipped: " << skipped << '\n';
+            for (const QString &fault : mission.faults)
+                out << "Economy file read in part: " << fault << '\n';
+        }
+    }
+    return runConfigCheck(args.dir.isEmpty() ? QDir::currentPath() : args.dir, out, options);
 }
 
 } // namespace
@@ -139,6 +181,13 @@ Arguments parseArguments(const QStringList &arguments)
     a.dir = positional.value(0);
     a.choose = p.parser.isSet(p.choose);
     a.economy = p.parser.value(p.economy);
+    const QString format = p.parser.value(p.format);
+    if (format != QLatin1String("text") && format != QLatin1String("json")) {
+        a.action = Arguments::Refuse;
+        a.text = QStringLiteral("Unknown format \"%1\": text or json.").arg(format);
+        return a;
+    }
+    a.json = format == QLatin1String("json");
     if (p.parser.isSet(p.check))
         a.action = Arguments::Check;
     return a;
@@ -191,7 +240,7 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         result.exitCode = 1;
         return result;
     case Arguments::Check:
-        result.exitCode = runConfigCheck(args.dir.isEmpty() ? QDir::currentPath() : args.dir, out);
+        result.exitCode = checkConfig(args, out);
         return result;
     case Arguments::Diff:
         result.exitCode = runDiff(args.files[0], args.files[1], out, err);

@@ -21,6 +21,7 @@ struct Arguments {
     QString dir;          // the folder holding ZOK_Keycards; empty: the working directory
     bool choose = false;  // ask for that folder first
     QString economy;      // a mission folder to take the catalogue from, as given
+    bool json = false;    // --check prints one JSON document
     QString text;         // the help text, or why the arguments were refused
     QStringList files;    // --diff: the older and the newer version
 };

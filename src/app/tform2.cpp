@@ -2,6 +2,7 @@
 
 #include "app/edit_recovery.h"
 #include "app/fonts.h"
+#include "app/name_checks.h"
 #include "app/resources.h"
 #include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
@@ -93,6 +94,7 @@ TForm2::TForm2(Desktop &desktop, QWidget *parent)
     setFixedSize(kContentSize);
     buildFrame();
     buildInfoPages();
+    m_names = new NameChecks(*this, m_guard);
     orderTabStops();
     followModified();
     addShortcuts();
@@ -350,6 +352,8 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 TForm2::~TForm2()
 {
+    // The name marks follow the documents and widgets torn down below.
+    delete m_names;
     // What the recovery keeps outlives the window: the documents dropping
     // their edits while they are torn down must not remove it.
     delete findChild<EditRecovery *>(QString(), Qt::FindDirectChildrenOnly);
@@ -452,7 +456,7 @@ void TForm2::orderTabStops()
     // catalogue beside it. Stops on hidden pages are passed over.
     QList<QWidget *> stops{m_frame.Z->tabBar()};
     stops << tabStopsByPlace(m_frame.TabItem2);
-    stops << m_frame.TabControl1->tabBar();
+    stops << m_frame.TabControl1->tabBar() << m_names->problemsButton();
     for (const FrameKitTab &tab : m_kitTabs)
         stops << tabStopsByPlace(tab.page);
     const CatalogueControls &cat = m_panel->controls();

@@ -27,6 +27,7 @@ class Document;
 class WriteAsker;
 class GeneralTab;
 class KitTab;
+class NameChecks;
 class SmolTab;
 class WeaponTab;
 
@@ -89,6 +90,8 @@ public:
     SmolTab &smolTab() const { return *m_smol; }
     CataloguePanel &cataloguePanel() const { return *m_panel; }
     CatalogueModel &catalogue() const;
+    // Item names checked against the catalogue: marks, problems, where used.
+    NameChecks &nameChecks() const { return *m_names; }
 
     // The two community links of the Credits page.
     void Text7Click();
@@ -145,6 +148,7 @@ private:
     CataloguePanel *m_panel = nullptr;
     SmolTab *m_smol = nullptr;
     QList<FrameKitTab> m_kitTabs;
+    NameChecks *m_names = nullptr;
     bool m_shownOnce = false;
     QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round

@@ -16,6 +16,10 @@ ListKitKind listKind(const KitFormat<Kit> &(*format)())
         [format]() -> std::unique_ptr<Document> {
             return std::make_unique<KitDocument<Kit>>(format().file, format());
         },
+        [format](const Document &document) {
+            const auto &doc = static_cast<const KitDocument<Kit> &>(document);
+            return namePlaces(doc.kits(), doc.captions(), format());
+        },
     };
 }
 

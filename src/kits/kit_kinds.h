@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/document.h"
+#include "kits/name_check.h"
 
 #include <QList>
 #include <functional>
@@ -17,6 +18,8 @@ class KitTab;
 struct ListKitKind {
     std::function<KitTab *(const Guard &, EntrySource &)> makeTab;
     std::function<std::unique_ptr<Document>()> makeDocument;
+    // The item names of a document makeDocument made.
+    std::function<QList<NamePlace>(const Document &)> itemNames;
 };
 
 // Every list kit kind, in the order of their tabs.

@@ -3,6 +3,7 @@
 #include "kits/kit_document.h"
 #include "kits/kit_editing.h"
 #include "kits/kitfile.h"
+#include "kits/name_check.h"
 #include "kits/protection.h"
 #include "kits/review.h"
 #include "kits/slot_table.h"
@@ -57,6 +58,15 @@ public:
     // did not happen (a question on the way was cancelled).
     virtual bool saveHeldEdits(WriteAsker &asker) = 0;
 
+    // The file's item names as the document holds them now.
+    virtual QList<NamePlace> itemNames() const = 0;
+    // The slot edit showing a key; null for a key a combo shows.
+    virtual ClickableEdit *slotEdit(const QString &key) const = 0;
+    // Puts name in a kit's slot as one undo step, where the slot still
+    // holds was; false where it does not (the list it came from is stale).
+    virtual bool replaceItemName(int kit, const QString &key, const QString &was,
+                                 const QString &name) = 0;
+
 protected:
     KitTabControls m_controls;
 };
@@ -84,6 +94,30 @@ public:
     {
         DesktopAsker asker(m_guard);
         m_doc.save(asker, leaveOutMarked);
+    }
+
+    QList<NamePlace> itemNames() const override
+    {
+        return namePlaces(m_doc.kits(), m_doc.captions(), m_format);
+    }
+    ClickableEdit *slotEdit(const QString &key) const override
+    {
+        for (qsizetype f = 0; f < m_format.fields.size(); ++f)
+            if (m_format.fields[f].key == key)
+                return m_controls.fields[f].edit;
+        return nullptr;
+    }
+    bool replaceItemName(int kit, const QString &key, const QString &was,
+                         const QString &name) override
+    {
+        for (const KitField<Kit> &f : m_format.fields) {
+            if (f.key != key || f.control != FieldControl::Slot || !m_doc.isKit(kit)
+                || m_doc.kits()[kit].*(f.field) != was)
+                continue;
+            m_doc.setField(kit, f.field, name);
+            return true;
+        }
+        return false;
     }
 
     // Shows the selected kit in the combos and slot edits; with none, the

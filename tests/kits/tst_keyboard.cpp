@@ -357,10 +357,12 @@ void KeyboardTest::tabFollowsEachKitTab_data()
                            "zok_SmolHandGuard", "Image32", "zok_SmolWrap", "Image33",
                            "SpawnLootSetTab bar", "zok_SpawnLootSet1Items", "zok_SpawnLootSet1",
                            "zok_RandomizeLootSet1", "zok_LootSet1Count", "Button4", "Button5"};
-    QTest::newRow("ClothingKits") << 0 << clothing + catalogue;
-    QTest::newRow("WeaponKits") << 1 << weapon + catalogue;
-    QTest::newRow("GeneralKits") << 2 << general + catalogue;
-    QTest::newRow("Smol Crate Kits") << 3 << smol + catalogue;
+    // "Unknown Names…" stands in the strip's corner, before the tab shown.
+    const QStringList strip{"UnknownNamesButton"};
+    QTest::newRow("ClothingKits") << 0 << strip + clothing + catalogue;
+    QTest::newRow("WeaponKits") << 1 << strip + weapon + catalogue;
+    QTest::newRow("GeneralKits") << 2 << strip + general + catalogue;
+    QTest::newRow("Smol Crate Kits") << 3 << strip + smol + catalogue;
 }
 
 // From the kit tabs' strip, Tab goes through the tab shown and then the
