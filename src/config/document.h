@@ -53,6 +53,10 @@ public:
 
     // Reads the file again, dropping what is held.
     virtual void reload() = 0;
+    // Reads the file again after another program changed it: a file still
+    // being rewritten is waited for, or named as changing, rather than read
+    // half.
+    void readAgain();
 
 signals:
     // Every record may have changed (a read, or a write and its reload).
@@ -84,6 +88,7 @@ protected:
     // Sets the check's result from the text read and what a write of the
     // records read would produce.
     void checkRead(const QStringList &written, const QString &kitArray);
+    void checkRead(const WrittenPieces &written, const QString &kitArray);
     const QString &textRead() const { return m_text; }
     void setProtected(const QString &reason) { m_fidelity = {false, reason}; }
     void setUnchecked() { m_fidelity = {}; }
@@ -95,13 +100,17 @@ protected:
 
 private:
     void watch();
+    void checkBytesKept();
     void fileChangedOnDisk();
 
     QString m_text;
+    int m_lossyLine = 0;  // the first line a lossy decoding changed; 0: none
     Fidelity m_fidelity;
     QUndoStack m_undo{this};
     QByteArray m_fingerprint;  // of the bytes read or written last; empty: none
     bool m_changedSeen = false;
+    bool m_noticing = false;     // a change on disk is being answered
+    bool m_noticeAgain = false;  // and another came meanwhile
     QString m_diskNotice;
     QFileSystemWatcher *m_watcher = nullptr;
 };
