@@ -60,7 +60,7 @@ public:
     void load(const QString &relativePath, qint64 sizeLimit = ConfigFileLimit);
     // Decodes bytes as load() decodes a file's.
     void setBytes(const QByteArray &bytes);
-    void save(const QString &relativePath) const;
+    void save(const QString &relativePath, qint64 readLimit = ConfigFileLimit) const;
 
     void add(const QString &text) { m_lines.append(text); }
     qsizetype count() const { return m_lines.size(); }
@@ -90,11 +90,18 @@ void openForReading(QFile &file, const QString &fullPath, qint64 sizeLimit);
 // The cause an open failure shows for a file over the limit.
 QString tooLargeText(qint64 sizeLimit);
 
+// Refuses, with the create failure naming the size and the limit, a write
+// of size bytes the editor could not read back under readLimit: called
+// before anything of a save is written (its backup included).
+void refuseUnreadableWrite(const QString &relativePath, qint64 size,
+                           qint64 readLimit = ConfigFileLimit);
+
 // Replaces a file whole through a temporary file beside it, so a failed save
 // leaves the old file untouched; raises the create failure. The new file
 // keeps the old one's permissions and, where the process may, its owner and
-// group.
-void writeFileBytes(const QString &relativePath, const QByteArray &bytes);
+// group. Bytes that could not be read back under readLimit are refused.
+void writeFileBytes(const QString &relativePath, const QByteArray &bytes,
+                    qint64 readLimit = ConfigFileLimit);
 
 // The cause a create failure shows for a disk that is full.
 QString diskFullText();
@@ -105,6 +112,9 @@ namespace testing {
 void setInterruptSave(std::function<bool(const QString &fullPath)> hook);
 // When set, the disk takes only this many bytes of a write (-1: no limit).
 void setDiskSpace(std::function<qint64(const QString &fullPath)> hook);
+// Where a process's open files are named (/proc/self/fd/); another path
+// stands for a system without /proc, empty restores it.
+void setProcSelfFd(const QByteArray &path);
 }
 
 bool contains(const QString &text, const QString &part);
