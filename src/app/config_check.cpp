@@ -3,16 +3,15 @@
 #include "config/activation.h"
 #include "config/errors.h"
 #include "config/paths.h"
-#include "kits/clothing/clothing_tab.h"
-#include "kits/general/general_tab.h"
+#include "kits/kit_kinds.h"
 #include "kits/smol/smol_document.h"
-#include "kits/weapons/weapon_tab.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 
 namespace zok {
 
@@ -49,6 +48,35 @@ void checkOne(const QString &file, const Document &doc, const std::function<void
     }
 }
 
+struct CheckedFile {
+    QString path;
+    std::shared_ptr<Document> document;
+    std::function<void()> load;
+    bool mayBeAbsent = false;  // a smol crate file not written yet
+};
+
+// Every config file of the root, in the order checked: the activation
+// file, each list kit kind's file, the smol crate files.
+QList<CheckedFile> checkedFiles()
+{
+    QList<CheckedFile> files;
+    auto activation = std::make_shared<ActivationDocument>();
+    files << CheckedFile{paths::ActivationFile, activation, [activation] { activation->load(); }};
+    for (const ListKitKind &kind : listKitKinds()) {
+        std::shared_ptr<Document> doc = kind.makeDocument();
+        files << CheckedFile{doc->path(), doc, [doc] { doc->reload(); }};
+    }
+    for (int c = 0; c < SmolCrateColours.size(); ++c) {
+        auto crate = std::make_shared<SmolDocument>();
+        files << CheckedFile{paths::smolCrateFile(SmolCrateColours[c]), crate, [crate, c] {
+                                 crate->load(c);
+                                 if (crate->readInPart())
+                                     throw Error(SmolReadInPartMessage);
+                             }, true};
+    }
+    return files;
+}
+
 } // namespace
 
 int runConfigCheck(const QString &dir, QTextStream &out)
@@ -66,28 +94,14 @@ int runConfigCheck(const QString &dir, QTextStream &out)
     }
 
     Tally tally;
-    ActivationDocument activation;
-    checkOne(paths::ActivationFile, activation, [&] { activation.load(); }, out, tally);
-    ClothingDocument clothing(paths::ClothingKitFile, clothingKitFormat());
-    checkOne(paths::ClothingKitFile, clothing, [&] { clothing.load(); }, out, tally);
-    WeaponDocument weapons(paths::WeaponKitFile, weaponKitFormat());
-    checkOne(paths::WeaponKitFile, weapons, [&] { weapons.load(); }, out, tally);
-    GeneralDocument general(paths::GeneralKitFile, generalKitFormat());
-    checkOne(paths::GeneralKitFile, general, [&] { general.load(); }, out, tally);
-    for (int c = 0; c < SmolCrateColours.size(); ++c) {
-        const QString file = paths::smolCrateFile(SmolCrateColours[c]);
-        if (!QFileInfo::exists(fullPath(file))) {
+    for (const CheckedFile &file : checkedFiles()) {
+        if (file.mayBeAbsent && !QFileInfo::exists(fullPath(file.path))) {
             // The editor creates it on the first write of that colour.
-            out << shown(file) << ": absent\n";
+            out << shown(file.path) << ": absent\n";
             ++tally.absent;
             continue;
         }
-        SmolDocument crate;
-        checkOne(file, crate, [&] {
-            crate.load(c);
-            if (crate.readInPart())
-                throw Error(SmolReadInPartMessage);
-        }, out, tally);
+        checkOne(file.path, *file.document, file.load, out, tally);
     }
     const int files = tally.ok + tally.protectedFiles + tally.unreadable;
     out << files << " files checked: " << tally.ok << " ok, " << tally.protectedFiles

@@ -8,8 +8,9 @@
 #include "config/textlines.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
-#include "kits/smol/smol_tab.h"
+#include "kits/kit_kinds.h"
 #include "kits/protection.h"
+#include "kits/smol/smol_tab.h"
 #include "kits/weapons/weapon_tab.h"
 #include "widgets/clickable_accessible.h"
 #include "widgets/desktop.h"
@@ -107,15 +108,18 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-Document &TForm2::kitTabDocument(int tab) const
+template <class Tab>
+Tab &TForm2::listTab() const
 {
-    switch (tab) {
-    case 0: return m_clothing->document();
-    case 1: return m_weapon->document();
-    case 2: return m_general->document();
-    default: return m_smol->document();
-    }
+    for (const FrameKitTab &tab : m_kitTabs)
+        if (auto *found = qobject_cast<Tab *>(tab.page))
+            return *found;
+    qFatal("no such kit tab");
 }
+
+ClothingTab &TForm2::clothingTab() const { return listTab<ClothingTab>(); }
+WeaponTab &TForm2::weaponTab() const { return listTab<WeaponTab>(); }
+GeneralTab &TForm2::generalTab() const { return listTab<GeneralTab>(); }
 
 int TForm2::currentKitTab() const
 {
@@ -124,14 +128,13 @@ int TForm2::currentKitTab() const
 
 void TForm2::followModified()
 {
-    static const QStringList names = {QStringLiteral("ClothingKits"), QStringLiteral("WeaponKits"),
-                                      QStringLiteral("GeneralKits"), QStringLiteral("Smol Crate Kits")};
-    for (int tab = 0; tab < 4; ++tab) {
-        connect(&kitTabDocument(tab), &Document::modifiedChanged, this, [this, tab](bool modified) {
-            m_frame.TabControl1->setTabText(tab, names[tab] + (modified ? QStringLiteral(" *") : QString()));
+    for (int tab = 0; tab < m_kitTabs.size(); ++tab) {
+        connect(m_kitTabs[tab].document, &Document::modifiedChanged, this, [this, tab](bool modified) {
+            m_frame.TabControl1->setTabText(
+                tab, m_kitTabs[tab].title + (modified ? QStringLiteral(" *") : QString()));
             bool any = false;
-            for (int t = 0; t < 4; ++t)
-                any = any || kitTabDocument(t).isModified();
+            for (const FrameKitTab &t : m_kitTabs)
+                any = any || t.document->isModified();
             setWindowModified(any);
         });
     }
@@ -148,25 +151,22 @@ void TForm2::addShortcuts()
     };
     auto *undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this);
     connect(undo, &QShortcut::activated, this,
-            onKitTab([this](int tab) { kitTabDocument(tab).undoStack().undo(); }));
+            onKitTab([this](int tab) { m_kitTabs[tab].document->undoStack().undo(); }));
     auto *redo = new QShortcut(this);
     redo->setKeys({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     connect(redo, &QShortcut::activated, this,
-            onKitTab([this](int tab) { kitTabDocument(tab).undoStack().redo(); }));
-    static const char *const saveButtons[] = {"Button14", "Button16", "Button13", "Button2"};
+            onKitTab([this](int tab) { m_kitTabs[tab].document->undoStack().redo(); }));
     auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
-    connect(save, &QShortcut::activated, this, onKitTab([this](int tab) {
-        if (auto *button = findChild<QPushButton *>(QLatin1String(saveButtons[tab])))
-            button->click();
-    }));
+    connect(save, &QShortcut::activated, this,
+            onKitTab([this](int tab) { m_kitTabs[tab].save->click(); }));
 }
 
 bool TForm2::keepOrDropAllEdits()
 {
     QStringList files;
-    for (int tab = 0; tab < 4; ++tab)
-        if (kitTabDocument(tab).isModified())
-            files << kitTabDocument(tab).fileName();
+    for (const FrameKitTab &tab : m_kitTabs)
+        if (tab.document->isModified())
+            files << tab.document->fileName();
     if (files.isEmpty())
         return true;
     Question q;
@@ -187,13 +187,11 @@ bool TForm2::keepOrDropAllEdits()
     }
     bool saved = true;
     m_guard.run([&] {
-        saved = (!m_clothing->document().isModified() || m_clothing->saveHeldEdits())
-            && (!m_weapon->document().isModified() || m_weapon->saveHeldEdits())
-            && (!m_general->document().isModified() || m_general->saveHeldEdits())
-            && (!m_smol->document().isModified() || m_smol->saveHeldEdits());
+        for (const FrameKitTab &tab : m_kitTabs)
+            saved = saved && (!tab.document->isModified() || tab.saveHeldEdits());
     });
-    for (int tab = 0; tab < 4; ++tab)
-        saved = saved && !kitTabDocument(tab).isModified();
+    for (const FrameKitTab &tab : m_kitTabs)
+        saved = saved && !tab.document->isModified();
     return saved;
 }
 
@@ -209,8 +207,8 @@ TForm2::~TForm2()
 {
     // The documents go on emitting while the widgets below are torn down,
     // after this part of the window is gone: their signals must not reach it.
-    for (int tab = 0; tab < 4; ++tab)
-        disconnect(&kitTabDocument(tab), nullptr, this, nullptr);
+    for (const FrameKitTab &tab : m_kitTabs)
+        disconnect(tab.document, nullptr, this, nullptr);
 }
 
 void TForm2::buildFrame()
@@ -250,18 +248,14 @@ void TForm2::buildFrame()
         makeTabControl(m_frame.TabItem1, QStringLiteral("TabControl1"), QRect(8, 6, 1057, 819));
     m_panel = new CataloguePanel(m_frame.TabItem1, m_guard, *this);
 
-    m_clothing = new ClothingTab(m_guard, *m_panel);
-    m_weapon = new WeaponTab(m_guard, *m_panel);
-    m_general = new GeneralTab(m_guard, *m_panel);
-    m_smol = new SmolTab(m_guard, *m_panel);
-    m_frame.TabControl1->addTab(m_clothing, QStringLiteral("ClothingKits"));
-    m_frame.TabControl1->addTab(m_weapon, QStringLiteral("WeaponKits"));
-    m_frame.TabControl1->addTab(m_general, QStringLiteral("GeneralKits"));
-    m_frame.TabControl1->addTab(m_smol, QStringLiteral("Smol Crate Kits"));
-    m_frame.TabItem4 = m_clothing;
-    m_frame.TabItem5 = m_weapon;
-    m_frame.TabItem6 = m_general;
-    m_frame.TabItem8 = m_smol;
+    buildKitTabs();
+    for (const FrameKitTab &tab : m_kitTabs)
+        m_frame.TabControl1->addTab(tab.page, tab.title);
+    const auto page = [this](const char *name) { return m_frame.TabControl1->findChild<QWidget *>(QLatin1String(name)); };
+    m_frame.TabItem4 = page("TabItem4");
+    m_frame.TabItem5 = page("TabItem5");
+    m_frame.TabItem6 = page("TabItem6");
+    m_frame.TabItem8 = page("TabItem8");
     makeRectangle(m_frame.TabItem3, QStringLiteral("Rectangle2"), Qt::black,
                   QRect(0, 0, 1057, 793), false);
 
@@ -272,6 +266,38 @@ void TForm2::buildFrame()
     m_frame.FormScroll->setWidget(content);
 }
 
+void TForm2::buildKitTabs()
+{
+    for (const ListKitKind &kind : listKitKinds()) {
+        KitTab *tab = kind.makeTab(m_guard, *m_panel);
+        const KitPage &page = tab->page();
+        m_kitTabs << FrameKitTab{tab,
+                                 page.tabText,
+                                 &tab->document(),
+                                 tab->controls().save,
+                                 page.noKitWarning,
+                                 [tab] { return tab->hasSelectedKit(); },
+                                 [tab] { return tab->saveHeldEdits(); },
+                                 tab->document().path(),
+                                 &tab->document(),
+                                 [tab] { tab->loadKits(); },
+                                 page.startupRank};
+    }
+    m_smol = new SmolTab(m_guard, *m_panel);
+    SmolTab *smol = m_smol;
+    m_kitTabs << FrameKitTab{smol,
+                             QStringLiteral("Smol Crate Kits"),
+                             &smol->document(),
+                             smol->controls().Button2,
+                             SmolTab::NoKitWarning,
+                             [smol] { return smol->hasSelectedKit(); },
+                             [smol] { return smol->saveHeldEdits(); },
+                             paths::ActivationFile,
+                             &smol->activation(),
+                             [smol] { smol->loadActivation(); },
+                             0};
+}
+
 void TForm2::orderTabStops()
 {
     // Each page top-left to bottom-right; the kit panel before the
@@ -279,8 +305,8 @@ void TForm2::orderTabStops()
     QList<QWidget *> stops{m_frame.Z->tabBar()};
     stops << tabStopsByPlace(m_frame.TabItem2);
     stops << m_frame.TabControl1->tabBar();
-    for (QWidget *tab : {m_frame.TabItem4, m_frame.TabItem5, m_frame.TabItem6, m_frame.TabItem8})
-        stops << tabStopsByPlace(tab);
+    for (const FrameKitTab &tab : m_kitTabs)
+        stops << tabStopsByPlace(tab.page);
     const CatalogueControls &cat = m_panel->controls();
     stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
           << cat.ItemList;
@@ -378,31 +404,36 @@ CatalogueModel &TForm2::catalogue() const
 
 QString TForm2::missingKitWarning() const
 {
-    switch (m_frame.TabControl1->currentIndex()) {
-    case 0: return m_clothing->hasSelectedKit() ? QString() : ClothingTab::NoKitWarning;
-    case 1: return m_weapon->hasSelectedKit() ? QString() : WeaponTab::NoKitWarning;
-    case 2: return m_general->hasSelectedKit() ? QString() : GeneralTab::NoKitWarning;
-    case 3: return m_smol->hasSelectedKit() ? QString() : SmolTab::NoKitWarning;
-    default: return QString();
-    }
+    const int shown = m_frame.TabControl1->currentIndex();
+    if (shown < 0 || shown >= m_kitTabs.size())
+        return QString();
+    const FrameKitTab &tab = m_kitTabs[shown];
+    return tab.hasSelectedKit() ? QString() : tab.noKitWarning;
+}
+
+QList<const FrameKitTab *> TForm2::inStartupOrder() const
+{
+    QList<const FrameKitTab *> tabs;
+    for (const FrameKitTab &tab : m_kitTabs)
+        tabs << &tab;
+    std::stable_sort(tabs.begin(), tabs.end(), [](const FrameKitTab *a, const FrameKitTab *b) {
+        return a->startupRank < b->startupRank;
+    });
+    return tabs;
 }
 
 void TForm2::FormCreate()
 {
-    readingFile(paths::ActivationFile, [this] { m_smol->loadActivation(); });
-    readingFile(paths::WeaponKitFile, [this] { m_weapon->LoadWeaponKits(); });
-    readingFile(paths::GeneralKitFile, [this] { m_general->LoadGeneralKits(); });
-    readingFile(paths::ClothingKitFile, [this] { m_clothing->LoadClothingKits(); });
+    for (const FrameKitTab *tab : inStartupOrder())
+        readingFile(tab->file, tab->load);
 }
 
 QString TForm2::protectedFilesReport() const
 {
     QStringList lines;
-    for (const Document *doc : std::initializer_list<const Document *>{
-             &m_smol->activation(), &m_weapon->document(), &m_general->document(),
-             &m_clothing->document()})
-        if (doc->isProtected())
-            lines << protectionText(*doc);
+    for (const FrameKitTab *tab : inStartupOrder())
+        if (tab->startupDocument->isProtected())
+            lines << protectionText(*tab->startupDocument);
     if (lines.isEmpty())
         return QString();
     return QStringLiteral("These config files are not in the layout the editor writes. Add, Save "

@@ -4,9 +4,12 @@
 #include "widgets/catalogue_access.h"
 #include "widgets/guard.h"
 
+#include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class QPushButton;
 class QScrollArea;
 class QTabWidget;
 
@@ -16,7 +19,9 @@ class CatalogueModel;
 class CataloguePanel;
 class ClothingTab;
 class Desktop;
+class Document;
 class GeneralTab;
+class KitTab;
 class SmolTab;
 class WeaponTab;
 
@@ -39,6 +44,22 @@ struct FrameControls {
     QWidget *TabItem8 = nullptr;   // "Smol Crate Kits"
 };
 
+// One kit tab as the frame walks it: the list tabs and the smol tab alike.
+struct FrameKitTab {
+    QWidget *page = nullptr;
+    QString title;
+    Document *document = nullptr;  // undo, redo, the modified mark, the close question
+    QPushButton *save = nullptr;   // what Ctrl+S clicks
+    QString noKitWarning;
+    std::function<bool()> hasSelectedKit;
+    std::function<bool()> saveHeldEdits;
+    // Start-up reads file into startupDocument, in the order of startupRank.
+    QString file;
+    const Document *startupDocument = nullptr;
+    std::function<void()> load;
+    int startupRank = 0;
+};
+
 // The editor's one window: the frame with the Info pages, the four kit tabs
 // and the catalogue panel beside them.
 class TForm2 : public QWidget, private KitSelectionProbe {
@@ -54,9 +75,11 @@ public:
     // What start-up found protected: one line per file, or empty.
     QString protectedFilesReport() const;
 
-    ClothingTab &clothingTab() const { return *m_clothing; }
-    WeaponTab &weaponTab() const { return *m_weapon; }
-    GeneralTab &generalTab() const { return *m_general; }
+    ClothingTab &clothingTab() const;
+    WeaponTab &weaponTab() const;
+    GeneralTab &generalTab() const;
+    // Every kit tab, in the order of the tab strip.
+    const QList<FrameKitTab> &kitTabs() const { return m_kitTabs; }
     SmolTab &smolTab() const { return *m_smol; }
     CataloguePanel &cataloguePanel() const { return *m_panel; }
     CatalogueModel &catalogue() const;
@@ -83,8 +106,11 @@ private:
     QString missingKitWarning() const override;
     void followModified();
     void addShortcuts();
-    class Document &kitTabDocument(int tab) const;
+    template <class Tab>
+    Tab &listTab() const;
     void buildFrame();
+    void buildKitTabs();
+    QList<const FrameKitTab *> inStartupOrder() const;
     // The whole window on the screen it is on: at full size where it fits,
     // else as large as the screen allows, scrolling its content.
     void fitToScreen();
@@ -97,10 +123,8 @@ private:
     FrameControls m_frame;
     InfoControls m_info;
     CataloguePanel *m_panel = nullptr;
-    ClothingTab *m_clothing = nullptr;
-    WeaponTab *m_weapon = nullptr;
-    GeneralTab *m_general = nullptr;
     SmolTab *m_smol = nullptr;
+    QList<FrameKitTab> m_kitTabs;
     bool m_shownOnce = false;
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
 };

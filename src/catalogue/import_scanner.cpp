@@ -129,11 +129,6 @@ ImportKind classifyImport(const QStringList &lines)
     return kind;
 }
 
-QString attachmentHeading(const QString &weaponName)
-{
-    return QStringLiteral("----- Attachments For ") + weaponName + QStringLiteral("--------");
-}
-
 void scanImport(const QStringList &lines, ImportKind kind, const LineCallback &onLine,
                 const EntrySink &add)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/listing_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,9 +26,6 @@ inline bool writesAttachmentListing(ImportKind kind)
 {
     return kind == ImportKind::SpawnableTypes || kind == ImportKind::WeaponAttachments;
 }
-
-inline const QString SeparatorLine = QStringLiteral("-------------------------------------");
-QString attachmentHeading(const QString &weaponName);
 
 using LineCallback = std::function<void(qsizetype line)>;
 using EntrySink = std::function<void(const QString &entry)>;

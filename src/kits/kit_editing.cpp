@@ -14,14 +14,6 @@ QPushButton *makeKitButton(QWidget *tab, const QString &name, const QString &tex
     return button;
 }
 
-void describeKitButtons(QPushButton *add, const QString &addTip, QPushButton *save,
-                        QPushButton *remove)
-{
-    add->setToolTip(addTip);
-    save->setToolTip(QStringLiteral("Write every kit to the file (Ctrl+S)"));
-    remove->setToolTip(QStringLiteral("Remove the selected kit and write the file"));
-}
-
 QComboBox *makeKitCombo(QWidget *tab, const QString &name, const QStringList &items, int y,
                         int startIndex)
 {

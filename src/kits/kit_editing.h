@@ -17,8 +17,8 @@
 class QLabel;
 class QPushButton;
 
-// What the clothing, weapon and general tabs share: showing a kit in combos
-// and slot edits, and the whole-file rewrite behind Add, Save and Remove.
+// What the kit tabs share: the controls placed alike, showing a kit's
+// choices, and the whole-file rewrite behind Add, Save and Remove.
 namespace zok {
 
 inline const QStringList TierWords = {
@@ -40,9 +40,6 @@ QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, Q
 QLabel *makeHeading(QWidget *tab, const QString &name, const QString &text, QPoint at);
 // The kit list of a tab: 257 x 147 at (240, 54).
 QListWidget *makeKitList(QWidget *tab, const QString &name);
-// Tooltips of Add (what the new kit holds), Save and Remove.
-void describeKitButtons(QPushButton *add, const QString &addTip, QPushButton *save,
-                        QPushButton *remove);
 inline const QString SlotKeysHint =
     QStringLiteral("Enter or Space fills it with the selected catalogue entry, Delete clears it");
 
@@ -67,59 +64,6 @@ int selectedKit(const QListWidget *list, const KitDocument<Kit> &doc)
 inline void selectLastKit(QListWidget *list)
 {
     list->setCurrentRow(list->count() - 1);
-}
-
-template <class Kit>
-void showSlots(const Kit &kit, const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets)
-{
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        showText(widgets[r].edit, kit.*(rows[r].field));
-}
-
-// A click and a double click on each slot edit copy the chosen catalogue
-// entry into it and into the selected kit; its clear icon empties both.
-// Without a kit there is nothing to fill, so the entry is not even looked at.
-// From the keyboard: Enter or Space on the edit fills it, Delete clears it.
-template <class Kit>
-void wireSlotRows(QObject *context, const Guard &guard, EntrySource &catalogue,
-                  const QList<SlotRow<Kit>> &rows, const QList<SlotWidgets> &widgets,
-                  KitDocument<Kit> &doc, QListWidget *list)
-{
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const SlotWidgets w = widgets[r];
-        QString Kit::*field = rows[r].field;
-        const auto store = [w, field, &doc](int selected, const QString &text) {
-            w.edit->setText(text);
-            doc.setField(selected, field, w.edit->text());
-        };
-        const auto fill = [store, &catalogue, &doc, list] {
-            const int selected = selectedKit(list, doc);
-            QString entry;
-            if (selected >= 0 && catalogue.takeCatalogueEntry(&entry))
-                store(selected, entry);
-        };
-        const auto clear = [store, &doc, list] {
-            const int selected = selectedKit(list, doc);
-            if (selected >= 0)
-                store(selected, QString());
-        };
-        guard.wire(context, w.edit, &ClickableEdit::clicked, fill);
-        guard.wire(context, w.edit, &ClickableEdit::doubleClicked, fill);
-        guard.wire(context, w.edit, &ClickableEdit::activated, fill);
-        guard.wire(context, w.clear, &ClickableLabel::clicked, clear);
-        guard.wire(context, w.edit, &ClickableEdit::clearRequested, clear);
-        w.edit->setAccessibleDescription(SlotKeysHint);
-    }
-}
-
-// Keeps a tab's kit list and shown kit in step with its document.
-template <class Kit, class Tab>
-void followDocument(Tab *tab, KitDocument<Kit> &doc, QListWidget *list, void (Tab::*refresh)(int))
-{
-    QObject::connect(&doc, &Document::reloaded, tab, [&doc, list] { refillList(list, doc.captions()); });
-    QObject::connect(&doc, &Document::recordAdded, tab,
-                     [&doc, list](int index) { list->addItem(doc.captions().value(index)); });
-    QObject::connect(&doc, &Document::recordChanged, tab, refresh);
 }
 
 // Writes the file from the kits, reads it again and selects the last kit.

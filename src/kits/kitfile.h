@@ -4,13 +4,19 @@
 #include "config/textlines.h"
 
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <QStringMatcher>
 #include <functional>
 
 // The clothing, weapon and general kit files share one shape: an array of
-// kit blocks whose first key is the tier. They differ only in this table.
+// kit blocks whose first key is the tier. A kind differs only in its table:
+// one row per key drives the reader, the writer and the tab's control.
 namespace zok {
+
+// How the kit tab shows a key: a slot edit filled from the catalogue, the
+// tier combo, or the kind's category combo.
+enum class FieldControl { Slot, TierCombo, CategoryCombo };
 
 template <class Kit>
 struct KitField {
@@ -18,12 +24,46 @@ struct KitField {
     QString Kit::*field;
     int offset;               // line below the tier line the reader takes it from
     QString endMarker;        // what ends the value on reading
+    FieldControl control;
+    QString controlName;      // objectName of the edit or combo, at (240, y)
+    int y;
+    QString labelName;
+    QString labelText;
+    QPoint labelAt;           // null: right-aligned just left of the control
+    QString clearIconName;    // slots only; empty where there is none
+};
+
+struct KitButton {
+    QString name;
+    QString text;
+    QString toolTip;
+};
+
+// The page a kind's kits are shown on.
+struct KitPage {
+    QString tabText;          // the tab's title
+    QString name;             // objectName of the page
+    QString rectangleName;
+    QString listHeadingName;
+    QString listHeadingText;
+    QString listName;
+    KitButton add, save, remove;
+    QString contentsHeadingName;
+    QString contentsHeadingText;
+    QString noticeName;       // shown while the file is protected
+    QString noKitWarning;     // a catalogue entry picked with no kit selected
+    QStringList categories;   // the category combo's items
+    int categoryPrompt;       // the item that means no category, or -1
+    bool addTakesSlots;       // Add copies the slots shown, or starts them empty
+    int startupRank;          // start-up reads the kit files in this order
 };
 
 template <class Kit>
 struct KitFormat {
+    QString file;             // under the config root
     QString arrayKey;
     QList<KitField<Kit>> fields;  // file order; the first is zok_Tier at offset 0
+    KitPage page;
 };
 
 inline const QString TierMarker = QStringLiteral("\"zok_Tier\": ");

@@ -189,9 +189,9 @@ void CatalogueNavigationTest::guardWarnsWithoutKit()
     CatalogueWindow w;
     w.model().setEntries(kNames);
     w.window->frame().TabControl1->setCurrentIndex(tab);
-    QListWidget *kits[] = {w.window->clothingTab().controls().ClothingKitList,
-                           w.window->weaponTab().controls().WeaponKitList,
-                           w.window->generalTab().controls().GeneralKitList,
+    QListWidget *kits[] = {w.window->clothingTab().controls().list,
+                           w.window->weaponTab().controls().list,
+                           w.window->generalTab().controls().list,
                            w.window->smolTab().controls().SmolWeaponKitList};
     QWidget *rows = w.cat().ItemList->viewport();
 

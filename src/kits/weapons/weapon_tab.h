@@ -1,73 +1,31 @@
 #pragma once
 
-#include "kits/kit_document.h"
-#include "kits/slot_table.h"
+#include "kits/list_kit_tab.h"
 #include "kits/weapons/weapon_kit.h"
-
-#include <QList>
-#include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 namespace zok {
 
-class EntrySource;
-class Guard;
-
-struct WeaponTabControls {
-    QLabel *Label528 = nullptr;  // "Weapon Kit List"
-    QListWidget *WeaponKitList = nullptr;
-    QPushButton *Button15 = nullptr;  // "Add"
-    QPushButton *Button16 = nullptr;  // "Save"
-    QPushButton *Button17 = nullptr;  // "Remove"
-    QLabel *Label529 = nullptr;  // "Selected Kit Contents"
-    QComboBox *zok_TierWeapon = nullptr;
-    QLabel *Label547 = nullptr;
-    QComboBox *zok_WeaponCategory = nullptr;
-    QLabel *Label546 = nullptr;
-    QLabel *notice = nullptr;  // shown while the file is protected
-    QList<SlotWidgets> slotRows;  // zok_TheChosenOne … zok_Wrap, in row order
-};
-
 using WeaponDocument = KitDocument<TWeaponKit>;
 
-// The "WeaponKits" page: the weapon kit file's kits, one list row each.
-class WeaponTab : public QWidget {
+// The "WeaponKits" page, under the names its controls' handlers have always
+// had. A new weapon kit starts with empty slots.
+class WeaponTab : public ListKitTab<TWeaponKit> {
     Q_OBJECT
 public:
-    WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent = nullptr);
+    WeaponTab(const Guard &guard, EntrySource &catalogue, QWidget *parent = nullptr)
+        : ListKitTab(weaponKitFormat(), guard, catalogue, parent)
+    {
+    }
 
-    static inline const QString NoKitWarning =
-        QStringLiteral("Please Select A WeaponKit Before Selecting An Item");
+    void LoadWeaponKits() { loadKits(); }
+    void SaveWeaponKits(bool leaveOutMarked) { saveKits(leaveOutMarked); }
 
-    const WeaponTabControls &controls() const { return m_weapon; }
-    WeaponDocument &document() { return m_doc; }
-    const QList<TWeaponKit> &kits() const { return m_doc.kits(); }
-    bool hasSelectedKit() const;
-    // Save answered in the close question: as Save; false when the write
-    // did not happen (a question on the way was cancelled).
-    bool saveHeldEdits();
-
-    void LoadWeaponKits();
-    void SaveWeaponKits(bool leaveOutMarked);
-
-    void WeaponKitListChange();
-    void zok_TierWeaponChange();
-    void zok_WeaponCategoryChange();
-    void Button15Click();  // Add
-    void Button16Click();  // Save
-    void Button17Click();  // Remove
-
-private:
-    void refreshKit(int index);
-
-    const Guard &m_guard;
-
-    WeaponDocument m_doc;
-    WeaponTabControls m_weapon;
+    void WeaponKitListChange() { listChange(); }
+    void zok_TierWeaponChange() { comboChange(0); }
+    void zok_WeaponCategoryChange() { comboChange(1); }
+    void Button15Click() { addClick(); }
+    void Button16Click() { saveClick(); }
+    void Button17Click() { removeClick(); }
 };
 
 } // namespace zok
