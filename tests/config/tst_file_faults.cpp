@@ -336,7 +336,7 @@ void FileFaultsTest::killedWriteLeavesOldOrNewBytes()
                  qPrintable(left.join(", ")));
         if (!left.isEmpty()) {
             ++leftovers;
-            writeFileBytes("cfg\\file.JSON", now);
+            writeFileBytes("cfg\\file.JSON", now, CatalogueFileLimit);
             QCOMPARE(filesIn(dir.file("cfg")), QStringList{"file.JSON"});
         }
     }
