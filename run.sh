@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the editor, and starts it. With no folder
 # it works on build/demo/, a copy of the bundled example config made on the
-# first run and kept afterwards; ./run.sh DIR works on the config root in
+# first run and kept afterwards, with the catalogue of the sample economy in
+# examples/mission (the first run tells the editor, which remembers it for
+# build/demo/); ./run.sh DIR works on the config root in
 # DIR, taken relative to where you stand. Options such as --choose go to the
 # editor as they are.
 set -euo pipefail
@@ -23,6 +25,13 @@ if [ -z "$dir" ] && [ ${#args[@]} -eq 0 ]; then
     cp -r examples/ZOK_Keycards "$dir/"
   fi
   args=("$dir")
+  # Once: from then on the editor remembers the mission folder itself, and
+  # a folder the user picks instead stays picked.
+  marker="$PWD/build/.demo-economy"
+  if [ ! -f "$marker" ]; then
+    args=(--economy "$PWD/examples/mission" "$dir")
+    touch "$marker"
+  fi
 fi
 if [ -n "$dir" ]; then
   echo "Starting on $dir"

@@ -169,3 +169,43 @@ inline qsizetype minimalReadSplit(const QString &path)
     }
     return lines.size();
 }
+
+// Runs the event loop until the catalogue's background work is done.
+template <class Panel>
+void waitUntilIdle(Panel &panel)
+{
+    while (panel.busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The longest time the event loop went without serving a 1 ms timer while
+// a background job started from inside the loop ran to its end (idle()
+// true), and how long that took.
+template <class Start, class Idle>
+double longestStallInBackground(Start start, Idle idle, double *tookMs = nullptr)
+{
+    QEventLoop loop;
+    QElapsedTimer sinceTick, took;
+    double stall = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        stall = std::max(stall, msSince(sinceTick));
+        sinceTick.start();
+        if (took.isValid() && idle() && tookMs && *tookMs < 0)
+            *tookMs = msSince(took);
+        if (took.isValid() && idle())
+            QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    });
+    if (tookMs)
+        *tookMs = -1;
+    QTimer::singleShot(0, &loop, [&] {
+        took.start();
+        start();
+    });
+    sinceTick.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    return stall;
+}

@@ -7,6 +7,8 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
 
+#include <QEventLoop>
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ void measure(const QString &label, const QString &path)
         desktop.filesToChoose << path;
         t.start();
         window.cataloguePanel().AddTypesClick();
+        waitUntilIdle(window.cataloguePanel());
         import.add(msSince(t));
         entries = window.catalogue().entries().size();
 
@@ -43,14 +46,19 @@ void measure(const QString &label, const QString &path)
         desktop.filesToChoose << path;
         t.start();
         other.cataloguePanel().LoadFileClick();
+        waitUntilIdle(other.cataloguePanel());
         load.add(msSince(t));
 
         // The same again, this time started from the event loop while a
         // 1 ms timer stands for the user.
         desktop.filesToChoose << path;
-        importStall = std::max(importStall, longestStall([&] { window.cataloguePanel().AddTypesClick(); }));
+        importStall = std::max(importStall, longestStallInBackground(
+            [&] { window.cataloguePanel().AddTypesClick(); },
+            [&] { return !window.cataloguePanel().busy(); }));
         desktop.filesToChoose << path;
-        loadStall = std::max(loadStall, longestStall([&] { other.cataloguePanel().LoadFileClick(); }));
+        loadStall = std::max(loadStall, longestStallInBackground(
+            [&] { other.cataloguePanel().LoadFileClick(); },
+            [&] { return !other.cataloguePanel().busy(); }));
     }
     const double base = minimal.median();
     std::printf("%-22s %8lld lines %7lld entries | minimal read+split %7.1f ms | import %7.1f ms"

@@ -26,6 +26,7 @@ int importOnce(int argc, char *argv[], const QString &path)
 
     desktop.filesToChoose << path;
     window.cataloguePanel().AddTypesClick();
+    waitUntilIdle(window.cataloguePanel());
     QCoreApplication::processEvents();
     std::printf("%lld %ld %ld %ld\n", (long long)window.catalogue().entries().size(), baseRss,
                 procStatusKb("VmHWM"), procStatusKb("VmRSS"));

@@ -7,9 +7,11 @@
 #include "kits/smol/smol_document.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -26,10 +28,51 @@ QString shown(const QString &configPath)
     return QString(configPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// Why the file cannot be read at all, or empty when reading may be tried.
+// Looked at before any read: opening a named pipe would wait for a writer.
+QString whyUnreadable(const QString &file)
+{
+    const QString full = fullPath(file);
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::status(QFile::encodeName(full).toStdString(), error);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+        break;
+    case std::filesystem::file_type::not_found:
+        return QStringLiteral("no such file");
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("a folder, not a file");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("a named pipe, not a file");
+    case std::filesystem::file_type::none:
+        return QString::fromStdString(error.message());
+    default:
+        return QStringLiteral("not a regular file");
+    }
+    QFile probe(full);
+    if (!probe.open(QIODevice::ReadOnly))
+        return probe.errorString();
+    return QString();
+}
+
+bool exists(const QString &file)
+{
+    std::error_code error;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(QFile::encodeName(fullPath(file)).toStdString(), error));
+}
+
 void checkOne(const QString &file, const Document &doc, const std::function<void()> &load,
               QTextStream &out, Tally &tally)
 {
     const QString path = shown(file);
+    const QString unreadable = whyUnreadable(file);
+    if (!unreadable.isEmpty()) {
+        out << path << ": unreadable: " << unreadable << '\n';
+        ++tally.unreadable;
+        return;
+    }
     try {
         load();
     } catch (const Error &e) {
@@ -95,7 +138,7 @@ int runConfigCheck(const QString &dir, QTextStream &out)
 
     Tally tally;
     for (const CheckedFile &file : checkedFiles()) {
-        if (file.mayBeAbsent && !QFileInfo::exists(fullPath(file.path))) {
+        if (file.mayBeAbsent && !exists(file.path)) {
             // The editor creates it on the first write of that colour.
             out << shown(file.path) << ": absent\n";
             ++tally.absent;

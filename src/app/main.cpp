@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 #include "app/startup.h"
+#include "app/termination.h"
 #include "app/tform2.h"
 #include "config/textlines.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     // From here on config paths resolve against the folder the editor
     // started in, whatever becomes of the current directory.
     zok::pinWorkingDirectory();
+    zok::endOnTerminationSignals(*start.window);
     start.window->show();
     return app->exec();
 }

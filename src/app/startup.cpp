@@ -28,6 +28,11 @@ struct Parser {
                                             "without a window, writing nothing; exit code 0 when "
                                             "all pass, 1 when any is protected or unreadable, 2 "
                                             "without a config root.")};
+    QCommandLineOption economy{QStringLiteral("economy"),
+                               QStringLiteral("Take the item catalogue from the server's mission "
+                                              "folder MISSION_DIR (the folder holding "
+                                              "cfgeconomycore.xml); remembered for this config."),
+                               QStringLiteral("MISSION_DIR")};
     QCommandLineOption choose{QStringLiteral("choose"),
                               QStringLiteral("Ask for the folder that holds ZOK_Keycards first; "
                                              "the dialog opens on the folder chosen last time.")};
@@ -39,6 +44,7 @@ struct Parser {
                            "ZOK_Keycards."));
         parser.addOption(choose);
         parser.addOption(check);
+        parser.addOption(economy);
         parser.addPositionalArgument(
             QStringLiteral("DIR"),
             QStringLiteral("The folder that holds ZOK_Keycards (default: the working directory)."),
@@ -112,6 +118,7 @@ Arguments parseArguments(const QStringList &arguments)
     }
     a.dir = positional.value(0);
     a.choose = p.parser.isSet(p.choose);
+    a.economy = p.parser.value(p.economy);
     if (p.parser.isSet(p.check))
         a.action = Arguments::Check;
     return a;
@@ -145,6 +152,9 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         break;
     }
 
+    // Taken from where the editor was started, before it moves.
+    const QString economy =
+        args.economy.isEmpty() ? QString() : QFileInfo(args.economy).absoluteFilePath();
     QString folder = args.dir;
     if (args.choose) {
         folder = askForFolder(desktop, args.dir);
@@ -160,7 +170,7 @@ Startup startEditor(const QStringList &arguments, Desktop &desktop, QTextStream 
         result.exitCode = 1;
         return result;
     }
-    result.window = createMainWindow(desktop);
+    result.window = createMainWindow(desktop, economy);
     if (!result.window)
         result.exitCode = 1;
     return result;

@@ -20,6 +20,7 @@ struct Arguments {
     Action action = OpenWindow;
     QString dir;          // the folder holding ZOK_Keycards; empty: the working directory
     bool choose = false;  // ask for that folder first
+    QString economy;      // a mission folder to take the catalogue from, as given
     QString text;         // the help text, or why the arguments were refused
 };
 

@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 
+#include "app/edit_recovery.h"
 #include "app/fonts.h"
 #include "app/resources.h"
 #include "catalogue/catalogue_panel.h"
@@ -30,6 +31,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -197,14 +199,19 @@ bool TForm2::keepOrDropAllEdits()
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
-    if (keepOrDropAllEdits())
+    if (keepOrDropAllEdits()) {
         event->accept();
-    else
+        emit closeAccepted();
+    } else {
         event->ignore();
+    }
 }
 
 TForm2::~TForm2()
 {
+    // What the recovery keeps outlives the window: the documents dropping
+    // their edits while they are torn down must not remove it.
+    delete findChild<EditRecovery *>(QString(), Qt::FindDirectChildrenOnly);
     // The documents go on emitting while the widgets below are torn down,
     // after this part of the window is gone: their signals must not reach it.
     for (const FrameKitTab &tab : m_kitTabs)
@@ -308,7 +315,7 @@ void TForm2::orderTabStops()
     for (const FrameKitTab &tab : m_kitTabs)
         stops << tabStopsByPlace(tab.page);
     const CatalogueControls &cat = m_panel->controls();
-    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.SearchBox2
+    stops << cat.Button19 << cat.Edit1 << cat.LoadFile << cat.AddTypes << cat.EconomyForget << cat.Economy << cat.SearchBox2
           << cat.ItemList;
     chainTabOrder(stops);
     m_tabStops = stops;
@@ -441,7 +448,7 @@ QString TForm2::protectedFilesReport() const
         + lines.join(QStringLiteral("\n"));
 }
 
-std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
+std::unique_ptr<TForm2> createMainWindow(Desktop &desktop, const QString &missionDir)
 {
     auto window = std::make_unique<TForm2>(desktop);
     try {
@@ -456,12 +463,19 @@ std::unique_ptr<TForm2> createMainWindow(Desktop &desktop)
         desktop.showStartupError(QString::fromUtf8(e.what()));
         return nullptr;
     }
-    // Once the window is up: protected files do not stop the editor.
+    if (missionDir.isEmpty())
+        window->cataloguePanel().openRememberedEconomy();
+    else
+        window->cataloguePanel().readEconomy(missionDir, true);
+    // Once the window is up: protected files do not stop the editor, and
+    // edits a kill interrupted are offered back (one box after the other).
     const QString report = window->protectedFilesReport();
-    if (!report.isEmpty())
-        QTimer::singleShot(0, window.get(), [&desktop, w = window.get(), report] {
+    auto *recovery = new EditRecovery(*window, desktop);
+    QTimer::singleShot(0, recovery, [&desktop, w = window.get(), report, recovery] {
+        if (!report.isEmpty())
             desktop.showMessage(w, report);
-        });
+        recovery->offerRecovered();
+    });
     return window;
 }
 

@@ -96,6 +96,10 @@ public:
     // The document of the kit tab shown, for undo, redo and Ctrl+S.
     int currentKitTab() const;
 
+signals:
+    // The window closed holding no edits: saved, dropped, or none made.
+    void closeAccepted();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -130,7 +134,9 @@ private:
 };
 
 // Builds the window and runs start-up; on failure shows the start-up error
-// and returns null (the program then ends with exit code 1).
-std::unique_ptr<TForm2> createMainWindow(Desktop &desktop);
+// and returns null (the program then ends with exit code 1). The catalogue
+// comes from missionDir when given, else from the mission folder
+// remembered for the config root, read in the background.
+std::unique_ptr<TForm2> createMainWindow(Desktop &desktop, const QString &missionDir = QString());
 
 } // namespace zok

@@ -107,25 +107,24 @@ void CatalogueModel::showAllPassing()
     }
 }
 
-void CatalogueModel::setEntries(const QStringList &entries, const std::function<void()> &between)
+CatalogueModel::Prepared CatalogueModel::prepare(QStringList entries,
+                                                 const std::function<void()> &between)
 {
-    // The lower-case copy is built first, a piece at a time; the model
-    // changes in one step at the end.
-    QByteArray lowerAscii;
-    std::vector<qsizetype> lowerStart;
-    QHash<qsizetype, QString> wideLower;
+    // The lower-case copy is built a piece at a time; the model changes in
+    // one step when it is adopted.
+    Prepared p;
     qsizetype bytes = 0;
-    for (const QString &entry : entries)
+    for (const QString &entry : std::as_const(entries))
         bytes += entry.size() + 1;
-    lowerAscii.resize(bytes);
-    lowerStart.resize(entries.size());
-    char *const base = lowerAscii.data();
+    p.lowerAscii.resize(bytes);
+    p.lowerStart.resize(entries.size());
+    char *const base = p.lowerAscii.data();
     char *out = base;
     constexpr qsizetype kPiece = 65536;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (between && i % kPiece == kPiece - 1)
             between();
-        lowerStart[i] = out - base;
+        p.lowerStart[i] = out - base;
         const QString &entry = entries[i];
         char *const start = out;
         bool ascii = true;
@@ -139,20 +138,32 @@ void CatalogueModel::setEntries(const QStringList &entries, const std::function<
         }
         if (!ascii) {
             out = start;
-            wideLower.insert(i, entry.toLower());
+            p.wideLower.insert(i, entry.toLower());
         }
         *out++ = '\0';
     }
-    lowerAscii.resize(out - base);
+    p.lowerAscii.resize(out - base);
+    p.entries = std::move(entries);
+    return p;
+}
 
+CatalogueModel::Prepared CatalogueModel::adopt(Prepared &&prepared)
+{
+    Prepared old;
     beginResetModel();
     m_narrowed.clear();
-    m_entries = entries;
-    m_lowerAscii = std::move(lowerAscii);
-    m_lowerStart = std::move(lowerStart);
-    m_wideLower = std::move(wideLower);
+    old.entries = std::exchange(m_entries, std::move(prepared.entries));
+    old.lowerAscii = std::exchange(m_lowerAscii, std::move(prepared.lowerAscii));
+    old.lowerStart = std::exchange(m_lowerStart, std::move(prepared.lowerStart));
+    old.wideLower = std::exchange(m_wideLower, std::move(prepared.wideLower));
     showAllPassing();
     endResetModel();
+    return old;
+}
+
+void CatalogueModel::setEntries(const QStringList &entries, const std::function<void()> &between)
+{
+    adopt(prepare(entries, between));
 }
 
 void CatalogueModel::append(const QString &entry)

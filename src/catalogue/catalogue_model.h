@@ -30,6 +30,19 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override;
 
+    // A catalogue made ready off the window's thread: the entries with the
+    // lower-case copy the filter searches. prepare() touches no model.
+    struct Prepared {
+        QStringList entries;
+        QByteArray lowerAscii;
+        std::vector<qsizetype> lowerStart;
+        QHash<qsizetype, QString> wideLower;
+    };
+    static Prepared prepare(QStringList entries, const std::function<void()> &between = {});
+    // Takes the prepared catalogue in one reset and hands back the one it
+    // replaces, for the caller to free where freeing costs the window nothing.
+    Prepared adopt(Prepared &&prepared);
+
     // All entries, shown or not, in catalogue order.
     const QStringList &entries() const { return m_entries; }
     // between, when given, runs between pieces of a long preparation.

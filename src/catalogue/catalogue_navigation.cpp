@@ -1,12 +1,8 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
-#include "config/piecewise_read.h"
+#include "config/errors.h"
 #include "config/textlines.h"
 #include "widgets/desktop.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QScopeGuard>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -86,28 +82,38 @@ void CataloguePanel::LoadFileClick()
 
 void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
 {
-    if (chosenFile.isEmpty() || m_catState.importRunning)
+    if (chosenFile.isEmpty() || m_catState.importRunning || m_job != Job::None)
         return;
-    // A large file is read in pieces with the window served between them;
-    // meanwhile no import or second load may start.
-    m_catState.importRunning = true;
-    const auto idleAgain = qScopeGuard([this] { m_catState.importRunning = false; });
-    QElapsedTimer sincePump;
-    sincePump.start();
-    const auto pumpIfDue = [&sincePump] {
-        if (sincePump.elapsed() < 8)
-            return;
-        QCoreApplication::processEvents();
-        sincePump.start();
+    struct Outcome {
+        CatalogueModel::Prepared prepared;
+        TextEncoding encoding = TextEncoding::None;
+        QString error;
+        bool loaded = false;
     };
-    LineList file;
-    // A failed load leaves the catalogue as it was.
-    loadInPieces(file, chosenFile, pumpIfDue);
-    QStringList previous = m_catalogue->entries();
-    m_catalogue->setEntries(file.lines(), pumpIfDue);
-    m_catState.encoding = file.encoding();
-    file = LineList();
-    releaseInPieces(previous, pumpIfDue);
+    auto outcome = std::make_shared<Outcome>();
+    startJob(
+        Job::Load,
+        [outcome, chosenFile](QPromise<void> &) {
+            try {
+                LineList file;
+                file.load(chosenFile, CatalogueFileLimit);
+                outcome->encoding = file.encoding();
+                outcome->prepared = CatalogueModel::prepare(file.lines());
+                outcome->loaded = true;
+            } catch (const Error &e) {
+                outcome->error = e.text();
+            }
+        },
+        [this, outcome] {
+            // A failed load leaves the catalogue as it was.
+            if (!outcome->loaded)
+                throw Error(outcome->error);
+            dispose(m_catalogue->adopt(std::move(outcome->prepared)));
+            m_catState.encoding = outcome->encoding;
+            // The lines of a file are no server's economy.
+            m_mission = MissionCatalogue();
+            showMission();
+        });
 }
 
 void CataloguePanel::ItemListClick()

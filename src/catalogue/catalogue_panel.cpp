@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
+#include <QIcon>
 
 namespace zok {
 
@@ -55,6 +57,31 @@ void CataloguePanel::buildCataloguePanel(QWidget *page)
     m_cat.AddTypes->setObjectName(QStringLiteral("AddTypes"));
     m_cat.AddTypes->setGeometry(QRect(QPoint(389, 0), kButtonSize));
 
+    // The economy's controls take the header's free strip below "LoadFile"
+    // and "AddTypes" (the "GoTo Item" row covers its left part): the
+    // button under "AddTypes", the forget cross and the source beside it.
+    m_cat.Economy = new QPushButton(QStringLiteral("Economy\u2026"), m_cat.ListBoxHeader2);
+    m_cat.Economy->setObjectName(QStringLiteral("Economy"));
+    m_cat.Economy->setGeometry(389, 22, kButtonSize.width(), 18);
+    m_cat.Economy->setToolTip(QStringLiteral(
+        "Take the item list from a server's mission folder (cfgeconomycore.xml and every types "
+        "file it registers); remembered for this config"));
+    m_cat.EconomyForget = new QToolButton(m_cat.ListBoxHeader2);
+    m_cat.EconomyForget->setObjectName(QStringLiteral("EconomyForget"));
+    m_cat.EconomyForget->setIcon(QIcon(QStringLiteral(":/icons/clear.png")));
+    m_cat.EconomyForget->setGeometry(367, 22, 18, 18);
+    m_cat.EconomyForget->setAutoRaise(true);
+    m_cat.EconomyForget->setToolTip(QStringLiteral("Forget the mission folder of this config"));
+    m_cat.EconomyForget->setAccessibleName(QStringLiteral("Forget the mission folder"));
+    m_cat.EconomyForget->hide();
+    m_cat.EconomyLabel = new QLabel(m_cat.ListBoxHeader2);
+    m_cat.EconomyLabel->setObjectName(QStringLiteral("EconomyLabel"));
+    m_cat.EconomyLabel->setGeometry(200, 25, 165, 15);
+    m_cat.EconomyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = m_cat.EconomyLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_cat.EconomyLabel->setFont(small);
+
     m_cat.SearchBox2 = new QLineEdit(list);
     m_cat.SearchBox2->setObjectName(QStringLiteral("SearchBox2"));
     m_cat.SearchBox2->setPlaceholderText(QStringLiteral("Filter"));
@@ -97,6 +124,8 @@ void CataloguePanel::wireCataloguePanel()
     m_guard.wire(this, m_cat.AddTypes, &QPushButton::clicked, [this] { AddTypesClick(); });
     m_guard.wire(this, m_cat.LoadFile, &QPushButton::clicked, [this] { LoadFileClick(); });
     m_guard.wire(this, m_cat.Button19, &QPushButton::clicked, [this] { Button19Click(); });
+    m_guard.wire(this, m_cat.Economy, &QPushButton::clicked, [this] { EconomyClick(); });
+    m_guard.wire(this, m_cat.EconomyForget, &QToolButton::clicked, [this] { EconomyForgetClick(); });
     m_guard.wire(this, m_cat.Edit1, &QLineEdit::returnPressed, [this] { Button19Click(); });
     m_guard.wire(this, m_cat.SearchBox2, &QLineEdit::textChanged, [this] { SearchBox2Change(); });
     m_guard.wire(this, list, &CatalogueView::areaClicked, [this] { ItemListClick(); });

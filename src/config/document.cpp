@@ -2,9 +2,11 @@
 
 #include "config/backup.h"
 #include "config/errors.h"
+#include "config/paths.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
@@ -84,13 +86,28 @@ void Document::watch()
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Document::fileChangedOnDisk);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &Document::fileChangedOnDisk);
     }
-    // A file replaced by a rename is a new file: watch the path again.
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    const QString file = fullPath(path());
-    if (QFileInfo::exists(file))
-        m_watcher->addPath(file);
+    // A watch follows what its path named when it was set: a file replaced
+    // by a rename, or a folder swapped for another, is a new one. So every
+    // watch is set again by path, and the folders from the file's own up to
+    // the one holding the config root see a file or a folder come back.
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    const QFileInfo file(fullPath(path()));
+    QStringList paths;
+    if (file.exists())
+        paths << file.absoluteFilePath();
+    const QString top = QFileInfo(fullPath(paths::ConfigRoot)).absolutePath();
+    for (QDir folder = file.absoluteDir();; ) {
+        if (folder.exists())
+            paths << folder.absolutePath();
+        if (folder.absolutePath() == top || !folder.cdUp())
+            break;
+    }
+    m_watcher->addPaths(paths);
 }
 
 void Document::fileChangedOnDisk()
@@ -102,8 +119,15 @@ void Document::fileChangedOnDisk()
         m_noticeAgain = true;
         return;
     }
-    if (!changedOnDisk())
+    if (!changedOnDisk()) {
+        // The file is back as it was read: what was said about it no longer holds.
+        if (m_changedSeen) {
+            m_changedSeen = false;
+            m_diskNotice.clear();
+            emit changedOnDiskNoticed();
+        }
         return;  // the editor's own write, or a change undone
+    }
     m_noticing = true;
     const auto done = qScopeGuard([this] { m_noticing = false; });
     do {
@@ -237,6 +261,11 @@ void Document::checkBytesKept()
                                  + QStringLiteral(" holds bytes its byte-order mark does not allow "
                                                   "(line %1); a save would replace them with U+FFFD")
                                        .arg(m_lossyLine)};
+}
+
+void Document::takeAsEdit(const QStringList &)
+{
+    throw Error(fileName() + QStringLiteral(" holds no edits to take"));
 }
 
 QStringList Document::convert()

@@ -58,6 +58,16 @@ public:
     // half.
     void readAgain();
 
+    // SHA-256 of the bytes read or written last; empty when there were none.
+    const QByteArray &fingerprint() const { return m_fingerprint; }
+    // What a Save of what is held would write, in the editor's layout;
+    // empty for a file the editor holds no edits of.
+    virtual QStringList linesToWrite() const { return {}; }
+    // Takes lines in the editor's layout, as linesToWrite() gave them, as
+    // one held edit: modified, undone in one step. Raises, changing
+    // nothing, when they cannot be read.
+    virtual void takeAsEdit(const QStringList &lines);
+
 signals:
     // Every record may have changed (a read, or a write and its reload).
     void reloaded();
@@ -66,7 +76,8 @@ signals:
     // A record added at the end.
     void recordAdded(int index);
     void modifiedChanged(bool modified);
-    // Another program changed the file while the editor had it open.
+    // Another program changed the file while the editor had it open, or
+    // put it back as it was read (changedOnDiskSeen() tells which).
     void changedOnDiskNoticed();
 
 protected:

@@ -65,6 +65,22 @@ public:
         markWritten();
     }
 
+    QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }
+
+    void takeAsEdit(const QStringList &lines) override
+    {
+        QList<Kit> kits;
+        QStringList captions;
+        readKits(LineList(lines), m_format, kits, [&captions](const QString &c) { captions << c; });
+        const auto set = [this](const QList<Kit> &k, const QStringList &c) {
+            m_kits = k;
+            m_captions = c;
+            emit reloaded();
+        };
+        pushEdit(QStringLiteral("Recovered edits"), [set, kits, captions] { set(kits, captions); },
+                 [set, old = m_kits, oldCaptions = m_captions] { set(old, oldCaptions); });
+    }
+
     // One undo step.
     void setField(int index, QString Kit::*field, const QString &value)
     {

@@ -81,12 +81,16 @@ public:
     }
     void saveKits(bool leaveOutMarked) { m_doc.save(leaveOutMarked); }
 
-    // Shows the selected kit in the combos and slot edits.
+    // Shows the selected kit in the combos and slot edits; with none, the
+    // combos as they start and empty slots, never a kit shown before (Add
+    // would copy it).
     void listChange()
     {
         const int selected = selectedKit(m_controls.list, m_doc);
-        if (selected < 0)
+        if (selected < 0) {
+            showNoKit();
             return;
+        }
         // A copy: the combos' change handlers write into the kit meanwhile.
         const Kit kit = m_doc.kits()[selected];
         for (qsizetype f = 0; f < m_format.fields.size(); ++f) {
@@ -161,6 +165,19 @@ private:
             selectMatching(combo, prompt >= 0 ? itemsOf(f).mid(0, prompt) : itemsOf(f), value);
     }
 
+    void showNoKit()
+    {
+        for (qsizetype f = 0; f < m_format.fields.size(); ++f) {
+            const FieldWidgets &w = m_controls.fields[f];
+            if (!w.combo)
+                w.edit->clear();
+            else
+                w.combo->setCurrentIndex(m_format.fields[f].control == FieldControl::TierCombo
+                                             ? StartTierIndex
+                                             : -1);
+        }
+    }
+
     void refreshKit(int index)
     {
         // An undo or redo may change a kit not shown: show it.
@@ -199,8 +216,11 @@ private:
         for (qsizetype f = 0; f < m_format.fields.size(); ++f)
             c.fields << makeField(f, catalogue);
 
-        QObject::connect(&m_doc, &Document::reloaded, this,
-                         [this] { refillList(m_controls.list, m_doc.captions()); });
+        // A list filled anew selects nothing, and says nothing of it.
+        QObject::connect(&m_doc, &Document::reloaded, this, [this] {
+            refillList(m_controls.list, m_doc.captions());
+            listChange();
+        });
         QObject::connect(&m_doc, &Document::recordAdded, this, [this](int index) {
             m_controls.list->addItem(m_doc.captions().value(index));
         });

@@ -93,7 +93,9 @@ void followDiskChanges(QObject *tab, Document &doc, const Guard &guard,
                        const std::function<void()> &showNotice)
 {
     QObject::connect(&doc, &Document::changedOnDiskNoticed, tab, [&doc, &guard, showNotice] {
-        if (!QFileInfo::exists(fullPath(doc.path()))) {
+        if (!doc.changedOnDiskSeen()) {
+            // Back as it was read: the notice has nothing left to say.
+        } else if (!QFileInfo::exists(fullPath(doc.path()))) {
             // Nothing to read: what the tab holds stays, and a write asks first.
             doc.setDiskNotice(doc.fileName()
                               + QStringLiteral(" was removed by another program; the next write "

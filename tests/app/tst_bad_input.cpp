@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 #include "catalogue/catalogue_model.h"
+#include "catalogue_window.h"
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
@@ -249,6 +250,7 @@ void BadInputTest::badInputGivesAClearAnswer()
             QTest::mouseClick(window->findChild<QPushButton *>(
                                   place == Place::Import ? "AddTypes" : "LoadFile"),
                               Qt::LeftButton);
+            QVERIFY(waitForCatalogue(*window));
             const QString text = QStringLiteral("Cannot open file \"%1\". %2").arg(chosen, refusal);
             QCOMPARE(desktop.errors, refusal.isEmpty() ? QStringList{} : QStringList{withFullStop(text)});
             const QStringList entries = catalogueEntries(*window);

@@ -2,8 +2,8 @@
 #include "app/fonts.h"
 #include "app/info_pages.h"
 #include "app/tform2.h"
-#include "fake_desktop.h"
 #include "kits/slot_table.h"
+#include "test_window.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,12 +18,10 @@ class InfoPagesTest : public QObject {
 private slots:
     void init()
     {
-        m_desktop = FakeDesktop();
-        m_window = std::make_unique<TForm2>(m_desktop);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_test = std::make_unique<TestWindow>(TestWindow::NoRoot);
+        m_test->build();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_test.reset(); }
 
     void howToTexts_data();
     void howToTexts();
@@ -39,11 +37,10 @@ private slots:
 private:
     QLabel *label(const QString &name) const
     {
-        return m_window->findChild<QLabel *>(name);
+        return m_test->form->findChild<QLabel *>(name);
     }
 
-    FakeDesktop m_desktop;
-    std::unique_ptr<TForm2> m_window;
+    std::unique_ptr<TestWindow> m_test;
 };
 
 void InfoPagesTest::howToTexts_data()
@@ -69,7 +66,7 @@ void InfoPagesTest::howToTexts()
     QFETCH(QRect, box);
     QLabel *l = label(name);
     QVERIFY(l);
-    QCOMPARE(l->parentWidget(), m_window->frame().TabItem3);
+    QCOMPARE(l->parentWidget(), m_test->form->frame().TabItem3);
     QCOMPARE(l->text(), text);
     QCOMPARE(l->geometry(), box);
     QVERIFY(l->font().bold());
@@ -115,7 +112,7 @@ void InfoPagesTest::creditsTexts()
     QFETCH(bool, underlined);
     QLabel *l = label(name);
     QVERIFY(l);
-    QCOMPARE(l->parentWidget(), m_window->frame().TabItem7);
+    QCOMPARE(l->parentWidget(), m_test->form->frame().TabItem7);
     QCOMPARE(l->text(), text);
     QCOMPARE(l->geometry(), box);
     QCOMPARE(l->font().pixelSize(), pixelSize);
@@ -140,15 +137,15 @@ void InfoPagesTest::linkClickOpensItsAddress()
     QFETCH(QUrl, url);
     QVERIFY(url.isValid());
     QVERIFY(url.scheme() == QLatin1String("https"));
-    m_window->frame().Z->setCurrentIndex(0);
-    m_window->frame().TabControl2->setCurrentIndex(1);
-    auto *link = m_window->findChild<ClickableLabel *>(name);
+    m_test->form->frame().Z->setCurrentIndex(0);
+    m_test->form->frame().TabControl2->setCurrentIndex(1);
+    auto *link = m_test->form->findChild<ClickableLabel *>(name);
     QVERIFY(link);
     QVERIFY(link->isVisible());
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    QCOMPARE(m_desktop.openedUrls, QList<QUrl>{url});
-    QVERIFY(m_desktop.errors.isEmpty());
-    QVERIFY(m_desktop.messages.isEmpty());
+    QCOMPARE(m_test->desktop.openedUrls, QList<QUrl>{url});
+    QVERIFY(m_test->desktop.errors.isEmpty());
+    QVERIFY(m_test->desktop.messages.isEmpty());
 }
 
 void InfoPagesTest::bundledFontsAreRegistered()
@@ -174,7 +171,7 @@ void InfoPagesTest::picturesAreTheProjectsOwn()
     QCOMPARE(QImage(StepsPicture).size(), QSize(896, 418));
     QCOMPARE(QImage(ConfigRootPicture).size(), QSize(255, 54));
     QCOMPARE(QImage(QStringLiteral(":/icons/clear.png")).size(), QSize(14, 14));
-    QVERIFY(!m_window->windowIcon().isNull());
+    QVERIFY(!m_test->form->windowIcon().isNull());
     QWidget tab;
     const SlotWidgets row = makeSlotRow(&tab, QStringLiteral("zok_Helm"),
                                         QStringLiteral("zok_Helm :"), QStringLiteral("Image3"),

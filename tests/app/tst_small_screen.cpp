@@ -4,8 +4,8 @@
 // names ("WIDTHxHEIGHT" or "WIDTHxHEIGHT@SCALE"; 1366x768 when unset), made
 // before the application starts; CTest runs this program once per screen.
 #include "app/tform2.h"
-#include "fake_desktop.h"
 #include "workdir.h"
+#include "test_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,20 +44,14 @@ class SmallScreenTest : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<WorkDir>();
-        m_dir->copyExampleConfigRoot();
-        m_form = createMainWindow(m_desktop);
-        QVERIFY(m_form);
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QCoreApplication::processEvents();
-        m_scroll = m_form->findChild<QScrollArea *>("FormScroll");
+        m_window = std::make_unique<TestWindow>(TestWindow::ExampleRoot);
+        m_window->start();
+        m_scroll = m_window->form->findChild<QScrollArea *>("FormScroll");
         QVERIFY(m_scroll);
     }
     void cleanup()
     {
-        m_form.reset();
-        m_dir.reset();
+        m_window.reset();
     }
 
     void windowFitsTheAvailableArea();
@@ -72,55 +66,53 @@ private slots:
 private:
     QSize room() const
     {
-        const QMargins frame = m_form->windowHandle()->frameMargins();
-        return m_form->screen()->availableGeometry().size().shrunkBy(frame);
+        const QMargins frame = m_window->form->windowHandle()->frameMargins();
+        return m_window->form->screen()->availableGeometry().size().shrunkBy(frame);
     }
     bool screenHoldsTheWhole() const
     {
         return room().width() >= ContentSize.width() && room().height() >= ContentSize.height();
     }
 
-    FakeDesktop m_desktop;
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<TestWindow> m_window;
     QScrollArea *m_scroll = nullptr;
 };
 
 void SmallScreenTest::windowFitsTheAvailableArea()
 {
-    const QRect area = m_form->screen()->availableGeometry();
-    QVERIFY2(area.contains(m_form->frameGeometry()),
+    const QRect area = m_window->form->screen()->availableGeometry();
+    QVERIFY2(area.contains(m_window->form->frameGeometry()),
              qPrintable(QStringLiteral("window %1,%2 %3x%4 on %5x%6")
-                            .arg(m_form->frameGeometry().x()).arg(m_form->frameGeometry().y())
-                            .arg(m_form->frameGeometry().width()).arg(m_form->frameGeometry().height())
+                            .arg(m_window->form->frameGeometry().x()).arg(m_window->form->frameGeometry().y())
+                            .arg(m_window->form->frameGeometry().width()).arg(m_window->form->frameGeometry().height())
                             .arg(area.width()).arg(area.height())));
     if (screenHoldsTheWhole()) {
         // As it always was: the content's size, fixed.
-        QCOMPARE(m_form->size(), ContentSize);
-        QCOMPARE(m_form->minimumSize(), ContentSize);
-        QCOMPARE(m_form->maximumSize(), ContentSize);
+        QCOMPARE(m_window->form->size(), ContentSize);
+        QCOMPARE(m_window->form->minimumSize(), ContentSize);
+        QCOMPARE(m_window->form->maximumSize(), ContentSize);
         QVERIFY(!m_scroll->verticalScrollBar()->isVisible());
         QVERIFY(!m_scroll->horizontalScrollBar()->isVisible());
     } else {
         // As much of the screen as the content can use, in one direction
         // at least all of it.
-        const QSize size = m_form->size();
+        const QSize size = m_window->form->size();
         QVERIFY(size.width() == room().width() || size.height() == room().height());
-        QVERIFY(m_form->minimumSize() != m_form->maximumSize());
+        QVERIFY(m_window->form->minimumSize() != m_window->form->maximumSize());
     }
 }
 
 void SmallScreenTest::contentKeepsItsSizeAndPlaces()
 {
-    auto *content = m_form->findChild<QWidget *>("FormContent");
+    auto *content = m_window->form->findChild<QWidget *>("FormContent");
     QVERIFY(content);
     QCOMPARE(content->size(), ContentSize);
-    QCOMPARE(m_form->findChild<QWidget *>("Rectangle10")->geometry(), QRect(QPoint(0, 0), ContentSize));
-    QCOMPARE(m_form->findChild<QWidget *>("Z")->geometry(), QRect(QPoint(0, 0), ContentSize));
-    QCOMPARE(m_form->findChild<QWidget *>("ItemList")->geometry(), QRect(576, 48, 473, 761));
-    QCOMPARE(m_form->findChild<QWidget *>("zok_NVG")->geometry(), QRect(240, 750, 200, 22));
+    QCOMPARE(m_window->form->findChild<QWidget *>("Rectangle10")->geometry(), QRect(QPoint(0, 0), ContentSize));
+    QCOMPARE(m_window->form->findChild<QWidget *>("Z")->geometry(), QRect(QPoint(0, 0), ContentSize));
+    QCOMPARE(m_window->form->findChild<QWidget *>("ItemList")->geometry(), QRect(576, 48, 473, 761));
+    QCOMPARE(m_window->form->findChild<QWidget *>("zok_NVG")->geometry(), QRect(240, 750, 200, 22));
     // Through the tabs down to a control, at the places the pages give.
-    auto *nvg = m_form->findChild<QWidget *>("zok_NVG");
+    auto *nvg = m_window->form->findChild<QWidget *>("zok_NVG");
     QCOMPARE(nvg->mapTo(content, QPoint(0, 0)), QPoint(8 + 240, 26 + 6 + 26 + 750));
 }
 
@@ -128,15 +120,15 @@ void SmallScreenTest::contentKeepsItsSizeAndPlaces()
 // the window shows is the content, pixel for pixel.
 void SmallScreenTest::windowShowsTheContentAsItIs()
 {
-    auto *content = m_form->findChild<QWidget *>("FormContent");
+    auto *content = m_window->form->findChild<QWidget *>("FormContent");
     m_scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     QCoreApplication::processEvents();
-    const QRect viewport(m_scroll->viewport()->mapTo(m_form.get(), QPoint(0, 0)),
+    const QRect viewport(m_scroll->viewport()->mapTo(m_window->form.get(), QPoint(0, 0)),
                          m_scroll->viewport()->size());
     const QPoint offset(m_scroll->horizontalScrollBar()->value(), m_scroll->verticalScrollBar()->value());
     if (!screenHoldsTheWhole())
         QVERIFY(offset.y() > 0);
-    const QImage shown = m_form->grab(viewport).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = m_window->form->grab(viewport).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole =
         content->grab(QRect(offset, viewport.size())).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), whole.size());
@@ -163,11 +155,11 @@ void SmallScreenTest::scrollingBringsEdgeRowsIntoView()
     QFETCH(int, kitTab);
     QFETCH(QString, control);
     QFETCH(bool, toTheRight);
-    m_form->frame().TabControl1->setCurrentIndex(kitTab);
+    m_window->form->frame().TabControl1->setCurrentIndex(kitTab);
     QCoreApplication::processEvents();
-    auto *w = m_form->findChild<QWidget *>(control);
+    auto *w = m_window->form->findChild<QWidget *>(control);
     QVERIFY(w);
-    QVERIFY(w->isVisibleTo(m_form.get()));
+    QVERIFY(w->isVisibleTo(m_window->form.get()));
     QScrollBar *bar = toTheRight ? m_scroll->horizontalScrollBar() : m_scroll->verticalScrollBar();
     const bool reachesEdge = toTheRight ? room().width() < ContentSize.width()
                                         : room().height() < ContentSize.height();
@@ -183,7 +175,7 @@ void SmallScreenTest::scrollingBringsEdgeRowsIntoView()
 
 void SmallScreenTest::windowGrowsNoLargerThanItsContent()
 {
-    m_form->resize(3000, 3000);
+    m_window->form->resize(3000, 3000);
     QCoreApplication::processEvents();
     const QSize viewport = m_scroll->viewport()->size();
     QVERIFY(viewport.width() <= ContentSize.width() && viewport.height() <= ContentSize.height());
@@ -211,12 +203,12 @@ void SmallScreenTest::tabBringsTheFocusedControlIntoView()
     QFETCH(int, kitTab);
     QFETCH(QString, control);
     QFETCH(bool, backwards);
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->frame().TabControl1->setCurrentIndex(kitTab);
-    auto *target = m_form->findChild<QWidget *>(control);
+    m_window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->form.get()));
+    m_window->form->frame().TabControl1->setCurrentIndex(kitTab);
+    auto *target = m_window->form->findChild<QWidget *>(control);
     QVERIFY(target);
-    m_form->findChild<QWidget *>("Z")->setFocus(Qt::TabFocusReason);
+    m_window->form->findChild<QWidget *>("Z")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 100 && QApplication::focusWidget() != target; ++i)
         QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);

@@ -2,10 +2,10 @@
 // reaches has a name, the slots and boxes the text of their labels, the
 // clear icons the slot they clear; buttons and clear icons have tooltips.
 #include "app/tform2.h"
-#include "fake_desktop.h"
 #include "widgets/clickable.h"
 #include "widgets/ui_helpers.h"
 #include "workdir.h"
+#include "test_window.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -45,13 +45,10 @@ class AccessibleNamesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_dir.copyExampleConfigRoot();
-        m_form = createMainWindow(m_desktop);
-        QVERIFY(m_form);
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_window = std::make_unique<TestWindow>(TestWindow::ExampleRoot);
+        m_window->start();
     }
-    void cleanupTestCase() { m_form.reset(); }
+    void cleanupTestCase() { m_window.reset(); }
 
     void everyControlOfTheKitTabsHasAName_data();
     void everyControlOfTheKitTabsHasAName();
@@ -61,11 +58,9 @@ private slots:
     void clearIconsArePressableButtons();
 
 private:
-    QWidget *page(int tab) const { return m_form->frame().TabControl1->widget(tab); }
+    QWidget *page(int tab) const { return m_window->form->frame().TabControl1->widget(tab); }
 
-    WorkDir m_dir;
-    FakeDesktop m_desktop;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<TestWindow> m_window;
 };
 
 void AccessibleNamesTest::everyControlOfTheKitTabsHasAName_data()
@@ -130,7 +125,7 @@ void AccessibleNamesTest::namesComeFromTheLabels()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);
-    auto *w = m_form->findChild<QWidget *>(control);
+    auto *w = m_window->form->findChild<QWidget *>(control);
     QVERIFY(w);
     QCOMPARE(spokenName(w), name);
     if (!qobject_cast<QAbstractButton *>(w))
@@ -145,7 +140,7 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
     QList<QWidget *> areas;
     for (int tab = 0; tab < 4; ++tab)
         areas << page(tab);
-    areas << m_form->findChild<QWidget *>("ItemList");
+    areas << m_window->form->findChild<QWidget *>("ItemList");
     for (QWidget *area : areas) {
         for (QPushButton *b : area->findChildren<QPushButton *>()) {
             ++buttons;
@@ -161,21 +156,21 @@ void AccessibleNamesTest::buttonsAndClearIconsHaveTooltips()
     }
     // GoTo Item sits on the page, beside the catalogue.
     ++buttons;
-    if (m_form->findChild<QPushButton *>("Button19")->toolTip().isEmpty())
+    if (m_window->form->findChild<QPushButton *>("Button19")->toolTip().isEmpty())
         without << "Button19";
     QVERIFY2(without.isEmpty(), qPrintable(without.join(", ")));
     QCOMPARE(icons, 12 + 9 + 1 + 9);
-    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 3);
+    QCOMPARE(buttons, 3 * 4 + 2 * 4 + 4);  // the catalogue: LoadFile, AddTypes, Economy…, GoTo Item
 }
 
 void AccessibleNamesTest::clearIconsArePressableButtons()
 {
-    m_form->frame().TabControl1->setCurrentIndex(2);
-    auto *list = m_form->findChild<QListWidget *>("GeneralKitList");
+    m_window->form->frame().TabControl1->setCurrentIndex(2);
+    auto *list = m_window->form->findChild<QListWidget *>("GeneralKitList");
     list->setCurrentRow(0);
-    auto *type = m_form->findChild<QLineEdit *>("zok_Type");
+    auto *type = m_window->form->findChild<QLineEdit *>("zok_Type");
     QVERIFY(!type->text().isEmpty());
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_form->findChild<QWidget *>("Image24"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_window->form->findChild<QWidget *>("Image24"));
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Button);
     QAccessibleActionInterface *actions = face->actionInterface();
@@ -184,7 +179,7 @@ void AccessibleNamesTest::clearIconsArePressableButtons()
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(type->text(), QString());
     // The same path as a click: the clear is undone like one.
-    QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_window->form.get(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!type->text().isEmpty());
 }
 

@@ -17,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -24,6 +27,7 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cstdio>
 
 using namespace zok;
 
@@ -42,24 +46,27 @@ const char *const Files[] = {"ZOK_Keycards\\Loot\\Clothing\\KeyCard_Clothing_Con
 const char *const TabNames[] = {"ClothingKits", "WeaponKits", "GeneralKits", "Smol Crate Kits"};
 const char *const Lists[] = {"ClothingKitList", "WeaponKitList", "GeneralKitList", "SmolWeaponKitList"};
 const char *const SaveButtons[] = {"Button14", "Button16", "Button13", "Button2"};
+const char *const AddButtons[] = {"AddClothingKit", "Button15", "Button12"};
+const char *const Notices[] = {"ClothingNotice", "WeaponNotice", "GeneralNotice", "SmolNotice"};
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
 
 struct Editor : ExampleWindow {
     using ExampleWindow::ExampleWindow;
 
     QString tabText() const { return form->frame().TabControl1->tabText(tab()); }
     QListWidget *list() const { return find<QListWidget>(Lists[tab()]); }
-    void selectKit(int row) const
-    {
-        QListWidget *l = list();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
-    }
-    void chooseEntry(int row) const
-    {
-        QListView *items = find<QListView>("ItemList");
-        items->selectionModel()->setCurrentIndex(items->model()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect);
-    }
-    void click(const QString &name) const { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
+    void selectKit(int row) const { clickRow(list(), row); }
     void keys(Qt::Key key, Qt::KeyboardModifiers mods) const { QTest::keyClick(form.get(), key, mods); }
     void undo() const { keys(Qt::Key_Z, Qt::ControlModifier); }
     void redo() const { keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
@@ -165,6 +172,10 @@ private slots:
     void changedOnDiskBeforeAWrite_data();
     void changedOnDiskBeforeAWrite();
     void changedOnDiskWhileIdleIsReadAgain();
+    void watchedAgainWhenTheFileComesBack_data();
+    void watchedAgainWhenTheFileComesBack();
+    void readAgainShowsNoKitBeforeIt_data();
+    void readAgainShowsNoKitBeforeIt();
     void everyWriteKeepsABackup();
     void noBackupNoWrite();
     void wheelNeedsFocus();
@@ -358,6 +369,97 @@ void EditsTest::changedOnDiskWhileIdleIsReadAgain()
     QTest::qWait(100);
     QVERIFY(e.desktop.questions.isEmpty());
     QVERIFY(!e.find<QLabel>("GeneralNotice")->isVisible());
+}
+
+void EditsTest::watchedAgainWhenTheFileComesBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted and created again") << "recreate";
+    QTest::newRow("replaced by a rename") << "rename";
+    QTest::newRow("config folder swapped for another") << "swap";
+}
+
+void EditsTest::watchedAgainWhenTheFileComesBack()
+{
+    QFETCH(QString, how);
+    Editor e(2);
+    QLabel *notice = e.find<QLabel>("GeneralNotice");
+    const QByteArray original = e.file();
+    const QString path = e.dir.file(Files[2]);
+    const int kits = e.list()->count();
+    if (how == "recreate") {
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(notice->toolTip().contains("removed by another program"));
+        QVERIFY(notice->isVisible());
+        e.dir.write(Files[2], original);
+    } else if (how == "rename") {
+        const QString beside = e.dir.file(QString(Files[2]) + ".new");
+        e.dir.write(QString(Files[2]) + ".new", original);
+        QCOMPARE(std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()), 0);
+    } else {
+        QDir work(e.dir.path());
+        QVERIFY(work.rename(paths::ConfigRoot, "ZOK_Keycards_old"));
+        QVERIFY(copyFolder(e.dir.file("ZOK_Keycards_old"), e.dir.file(paths::ConfigRoot)));
+    }
+    // Back as it was read: nothing is said of it any more.
+    QTRY_VERIFY(!notice->isVisible());
+    QCOMPARE(e.list()->count(), kits);
+    QVERIFY(e.desktop.questions.isEmpty());
+
+    // Another program's later change is seen, and read again.
+    QStringList theirs = e.state();
+    theirs[3].replace("yellow", "blue");
+    e.dir.write(Files[2], crlf(theirs));
+    QTRY_COMPARE(e.state(), theirs);
+    QVERIFY(notice->toolTip().contains("read again"));
+    if (how == "swap")  // the folder put away is no longer the config
+        QCOMPARE(e.dir.read("ZOK_Keycards_old\\Loot\\General\\KeyCard_General_Config.JSON"), original);
+}
+
+void EditsTest::readAgainShowsNoKitBeforeIt_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("tier");
+    QTest::newRow("clothing") << 0 << "zok_Helm" << "zok_Tier";
+    QTest::newRow("weapon") << 1 << "zok_TheChosenOne" << "zok_TierWeapon";
+    QTest::newRow("general") << 2 << "zok_Type" << "zok_TierGeneral";
+}
+
+void EditsTest::readAgainShowsNoKitBeforeIt()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, slot);
+    QFETCH(QString, tier);
+    Editor e(tab);
+    e.selectKit(0);
+    QVERIFY(!e.find<QLineEdit>(slot)->text().isEmpty());
+    e.find<QComboBox>(tier)->setCurrentIndex(4);
+    e.click(SaveButtons[tab]);
+    const QStringList saved = e.state();
+    QCOMPARE(e.file(), crlf(saved));
+
+    // Another program adds a blank line: the unedited tab is read again, and
+    // no kit is selected.
+    e.dir.write(Files[tab], e.file() + "\r\n");
+    QTRY_VERIFY(e.list()->selectedItems().isEmpty() && e.list()->currentRow() < 0);
+    QTRY_VERIFY(e.find<QLabel>(Notices[tab])->toolTip().contains("read again"));
+    for (QLineEdit *edit : e.form->frame().TabControl1->widget(tab)->findChildren<QLineEdit *>())
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+    QCOMPARE(e.find<QComboBox>(tier)->currentText(), QString("green"));
+
+    // Add takes what the tab shows: a kit of the starting tier, its slots empty.
+    e.click(AddButtons[tab]);
+    const QStringList now = e.state();
+    QCOMPARE(now.mid(0, saved.size() - 3), saved.mid(0, saved.size() - 3));
+    qsizetype line = now.lastIndexOf("        {") + 1;
+    QVERIFY(line > 0);
+    for (; !now[line].startsWith("        }"); ++line) {
+        if (now[line].contains("\"zok_Tier\""))
+            QVERIFY2(now[line].endsWith("\"green\",") || now[line].endsWith("\"green\""), qPrintable(now[line]));
+        else
+            QVERIFY2(now[line].endsWith(": \"\",") || now[line].endsWith(": \"\""), qPrintable(now[line]));
+    }
 }
 
 void EditsTest::everyWriteKeepsABackup()

@@ -7,8 +7,8 @@
 #include "catalogue/catalogue_panel.h"
 #include "config/item_names.h"
 #include "config/paths.h"
-#include "fake_desktop.h"
 #include "kits/smol/smol_file.h"
+#include "test_window.h"
 #include "workdir.h"
 
 #include <QComboBox>
@@ -110,37 +110,27 @@ void InjectionTest::pickedNames()
     QFETCH(QString, slot);
     QFETCH(QString, file);
     QFETCH(QString, name);
-    WorkDir dir;
-    dir.copyExampleConfigRoot();
-    FakeDesktop desktop;
-    auto form = createMainWindow(desktop);
-    QVERIFY(form);
-    form->frame().TabControl1->setCurrentIndex(tab);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    const QStringList keys = keysOf(dir.read(file));
+    TestWindow w(TestWindow::ExampleRoot);
+    w.start(tab);
+    const QStringList keys = keysOf(w.dir.read(file));
     if (tab == 3)
-        form->findChild<QComboBox *>("SmolWeaponCrateColor")->setCurrentIndex(0);
+        w.find<QComboBox>("SmolWeaponCrateColor")->setCurrentIndex(0);
     const char *lists[] = {"ClothingKitList", "WeaponKitList", "GeneralKitList", "SmolWeaponKitList"};
-    form->findChild<QListWidget *>(lists[tab])->setCurrentRow(0);
-    form->catalogue().setEntries({name});
-    QListView *items = form->findChild<QListView *>("ItemList");
-    items->selectionModel()->setCurrentIndex(items->model()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect);
-    if (slot == "loot") {
-        QListWidget *set = form->findChild<QListWidget *>("zok_SpawnLootSet1Items");
-        QTest::mouseClick(set->viewport(), Qt::LeftButton, {}, set->visualItemRect(set->item(0)).center());
-    } else if (tab == 3) {
-        QTest::mouseDClick(form->findChild<QWidget *>(slot), Qt::LeftButton);
-    } else {
-        QTest::mouseClick(form->findChild<QWidget *>(slot), Qt::LeftButton);
-    }
-    QCOMPARE(desktop.messages, QStringList{UnstorableItemMessage});
+    w.find<QListWidget>(lists[tab])->setCurrentRow(0);
+    w.form->catalogue().setEntries({name});
+    w.chooseEntry(0);
+    if (slot == "loot")
+        w.clickRow(w.find<QListWidget>("zok_SpawnLootSet1Items"), 0);
+    else if (tab == 3)
+        QTest::mouseDClick(w.find<QWidget>(slot), Qt::LeftButton);
+    else
+        w.click(slot);
+    QCOMPARE(w.desktop.messages, QStringList{UnstorableItemMessage});
     const char *saves[] = {"Button14", "Button16", "Button13", "Button2"};
-    QTest::mouseClick(form->findChild<QPushButton *>(saves[tab]), Qt::LeftButton);
-    QVERIFY(desktop.errors.isEmpty());
-    QCOMPARE(keysOf(dir.read(file)), keys);
-    QVERIFY(!textsOf(QJsonDocument::fromJson(dir.read(file)).object()).contains(name));
+    w.click(saves[tab]);
+    QVERIFY(w.desktop.errors.isEmpty());
+    QCOMPARE(keysOf(w.dir.read(file)), keys);
+    QVERIFY(!textsOf(QJsonDocument::fromJson(w.dir.read(file)).object()).contains(name));
 }
 
 // A general kit's tier ends at a quote and a comma, so a hand-edited line
@@ -148,21 +138,16 @@ void InjectionTest::pickedNames()
 // a plain Save writes nothing.
 void InjectionTest::handEditedValueIsNotWrittenBack()
 {
-    WorkDir dir;
-    dir.writeEmptyConfigRoot();
+    TestWindow w(TestWindow::EmptyRoot);
     const QByteArray file = crlf({"{", "\"m_ZOKConfig_Loot\": [", "        {",
                                   "            \"zok_Tier\": \"green\", \"zok_Extra\": \"x\",",
                                   "            \"zok_Category\": \"food\",",
                                   "            \"zok_Type\": \"Apple\"", "        }", "   ]", "}"});
-    dir.write(paths::GeneralKitFile, file);
-    FakeDesktop desktop;
-    auto form = createMainWindow(desktop);
-    QVERIFY(form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->findChild<QPushButton *>("Button13"), Qt::LeftButton);
-    QCOMPARE(desktop.questions.size(), 1);  // protected: Convert or Cancel
-    QCOMPARE(dir.read(paths::GeneralKitFile), file);
+    w.dir.write(paths::GeneralKitFile, file);
+    w.start();
+    w.click("Button13");
+    QCOMPARE(w.desktop.questions.size(), 1);  // protected: Convert or Cancel
+    QCOMPARE(w.dir.read(paths::GeneralKitFile), file);
 }
 
 void InjectionTest::typedCounts_data()

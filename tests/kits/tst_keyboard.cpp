@@ -43,12 +43,6 @@ struct Editor : ExampleWindow {
 
     bool marked() const { return form->frame().TabControl1->tabText(tab()).endsWith(" *"); }
     void selectKit(int row) const { find<QListWidget>(Lists[tab()])->setCurrentRow(row); }
-    void chooseEntry(int row) const
-    {
-        QListView *items = find<QListView>("ItemList");
-        items->selectionModel()->setCurrentIndex(items->model()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect);
-    }
     // Keys go where the keyboard focus is, as they do for the user.
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) const
     {
@@ -308,7 +302,7 @@ void KeyboardTest::tabFollowsEachKitTab_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("stops");
-    const QStringList catalogue{"Button19", "Edit1", "LoadFile", "AddTypes", "SearchBox2", "ItemList"};
+    const QStringList catalogue{"Button19", "Edit1", "LoadFile", "AddTypes", "Economy", "SearchBox2", "ItemList"};
     QStringList clothing{"ClothingKitList", "AddClothingKit", "Button14", "RemoveClothingKit", "zok_Tier"};
     for (int r = 0; r < 12; ++r) {
         static const char *const names[] = {"zok_Helm", "zok_Shirt", "zok_Vest", "zok_Pants",

@@ -5,12 +5,11 @@
 #include "catalogue/catalogue_model.h"
 #include "config/paths.h"
 #include "config/textlines.h"
-#include "fake_desktop.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
 #include "kits/weapons/weapon_tab.h"
 #include "kits/slot_table.h"
-#include "workdir.h"
+#include "test_window.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -121,51 +120,23 @@ QList<bool> marksOf(const QList<K> &kits)
 }
 
 // The window on a config root whose kit file for the tab holds the kits.
-class Editor {
+class Editor : public TestWindow {
 public:
     Editor(const Tab &t, const QList<Kit> &kits, const QByteArray &fileBytes = QByteArray())
-        : t(t)
+        : TestWindow(EmptyRoot), t(t)
     {
-        dir.writeEmptyConfigRoot();
         dir.write(t.file, fileBytes.isNull() ? kitFile(t, kits) : fileBytes);
-        form = createMainWindow(desktop);
-        if (!form)
-            qFatal("start-up failed: %s", qPrintable(desktop.startupErrors.join('\n')));
-        form->frame().TabControl1->setCurrentIndex(t.index);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("window not exposed");
+        start(t.index);
     }
 
-    template <class W>
-    W *find(const QString &name) const
-    {
-        W *w = form->findChild<W *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     QListWidget *list() const { return find<QListWidget>(t.list); }
     QComboBox *tier() const { return find<QComboBox>(t.tierCombo); }
     QComboBox *category() const { return find<QComboBox>(t.categoryCombo); }
     QLineEdit *edit(const QString &name) const { return find<QLineEdit>(name); }
 
-    void clickKit(int row) const
-    {
-        QListWidget *l = list();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(row)).center());
-    }
+    void clickKit(int row) const { clickRow(list(), row); }
     void press(const QString &button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    void clickWidget(const QString &name) const { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
-    // Selects the entry as a click would, but without a click in ItemList,
-    // so the catalogue's no-kit warning stays out of these tests.
-    void chooseEntry(int row) const
-    {
-        QListView *items = find<QListView>("ItemList");
-        items->selectionModel()->setCurrentIndex(items->model()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect);
-    }
+    void clickWidget(const QString &name) const { click(name); }
 
     QList<Kit> kits() const
     {
@@ -204,9 +175,6 @@ public:
     QString folder() const { return QFileInfo(dir.file(t.file)).path(); }
 
     const Tab &t;
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<TForm2> form;
 };
 
 void addTabRows(const char *suffix = "")
@@ -590,7 +558,7 @@ void KitEditorsTest::removeMiddleKit()
 }
 
 // The only kit gone: the four-line file, an empty list, and the controls
-// still showing the removed kit, which slot and clear clicks no longer touch.
+// showing no kit, which slot and clear clicks do not change.
 void KitEditorsTest::removeOnlyKit_data()
 {
     QTest::addColumn<int>("which");
@@ -608,13 +576,20 @@ void KitEditorsTest::removeOnlyKit()
     QCOMPARE(e.file(), QByteArray("{\r\n\"" + t.arrayKey.toLatin1() + "\": [\r\n   ]\r\n}\r\n"));
     QCOMPARE(e.list()->count(), 0);
     QVERIFY(e.kits().isEmpty());
-    QCOMPARE(e.shown(), only);
+    // The tab shows no kit, as it starts: never the kit removed, which Add
+    // would otherwise write again.
+    Kit none{"green"};
+    if (t.hasCategory())
+        none << "";
+    for (qsizetype i = 0; i < t.slotEdits().size(); ++i)
+        none << "";
+    QCOMPARE(e.shown(), none);
 
     e.form->catalogue().setEntries({"Item_A"});
     e.chooseEntry(0);
     QTest::mouseClick(e.edit(t.slotEdits().first()), Qt::LeftButton);
     e.clickWidget(t.clearIcons.first());
-    QCOMPARE(e.shown(), only);
+    QCOMPARE(e.shown(), none);
     QVERIFY(e.desktop.errors.isEmpty());
 }
 

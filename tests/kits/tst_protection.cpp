@@ -7,8 +7,8 @@
 #include "config/activation.h"
 #include "config/backup.h"
 #include "config/paths.h"
-#include "fake_desktop.h"
 #include "kits/smol/smol_tab.h"
+#include "test_window.h"
 #include "workdir.h"
 
 #include <QCheckBox>
@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace zok;
 
@@ -36,30 +37,9 @@ const QByteArray CompactGeneral = crlf(
 
 QJsonObject json(const QByteArray &bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
-struct Window {
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<TForm2> form;
-
-    void start(int kitTab)
-    {
-        form = createMainWindow(desktop);
-        if (!form)
-            qFatal("start-up failed: %s", qPrintable(desktop.startupErrors.join('\n')));
-        form->frame().TabControl1->setCurrentIndex(kitTab);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("window not exposed");
-        QCoreApplication::processEvents();
-    }
-    template <class W>
-    W *find(const QString &name) const
-    {
-        W *w = form->findChild<W *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+// The window on an empty config root; each test writes its files over it.
+struct Window : TestWindow {
+    Window() : TestWindow(EmptyRoot) {}
     void press(const QString &name) const { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
 };
 
@@ -75,12 +55,13 @@ private slots:
     void smolFileThatCannotBeOpenedIsNeverEmptied();
     void protectedActivationFileIsNotRewritten();
     void checkWithoutWindow();
+    void checkNamesUnreadableFiles_data();
+    void checkNamesUnreadableFiles();
 };
 
 void ProtectionTest::protectedKitFileAsksAndConverts()
 {
     Window w;
-    w.dir.writeEmptyConfigRoot();
     w.dir.write(paths::GeneralKitFile, CompactGeneral);
     w.start(2);
 
@@ -162,7 +143,6 @@ void ProtectionTest::realQuestionBoxKeys()
 void ProtectionTest::protectedSmolFileAsksAndConverts()
 {
     Window w;
-    w.dir.writeEmptyConfigRoot();
     SmolCrate crate;
     crate.colour = "Green";
     crate.weaponCount = "3";
@@ -194,7 +174,6 @@ void ProtectionTest::protectedSmolFileAsksAndConverts()
 void ProtectionTest::smolFileThatCannotBeOpenedIsNeverEmptied()
 {
     Window w;
-    w.dir.writeEmptyConfigRoot();
     QVERIFY(QDir().mkpath(w.dir.file(paths::smolCrateFile("Red"))));  // not a file
     w.start(3);
     w.find<QComboBox>("SmolWeaponCrateColor")->setCurrentIndex(4);
@@ -213,7 +192,6 @@ void ProtectionTest::smolFileThatCannotBeOpenedIsNeverEmptied()
 void ProtectionTest::protectedActivationFileIsNotRewritten()
 {
     Window w;
-    w.dir.writeEmptyConfigRoot();
     QStringList lines = activationFileLines(true);
     lines.insert(1, "    \"zok_Note\": \"keep me\",");
     w.dir.writeLines(paths::ActivationFile, lines);
@@ -258,6 +236,54 @@ void ProtectionTest::checkWithoutWindow()
     WorkDir empty;
     out.clear();
     QCOMPARE(runConfigCheck(empty.path(), stream), 2);
+}
+
+void ProtectionTest::checkNamesUnreadableFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("make");  // what the file is made into
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing kit file") << paths::ClothingKitFile << "missing" << "no such file";
+    QTest::newRow("folder in place of a kit file")
+        << paths::WeaponKitFile << "folder" << "a folder, not a file";
+    QTest::newRow("named pipe in place of a kit file")
+        << paths::GeneralKitFile << "fifo" << "a named pipe, not a file";
+    QTest::newRow("kit file without read permission")
+        << paths::ClothingKitFile << "unpermitted" << "Permission denied";
+    QTest::newRow("missing activation file") << paths::ActivationFile << "missing" << "no such file";
+    QTest::newRow("folder in place of a smol crate file")
+        << paths::smolCrateFile(SmolCrateColours[0]) << "folder" << "a folder, not a file";
+}
+
+void ProtectionTest::checkNamesUnreadableFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, make);
+    QFETCH(QString, reason);
+    WorkDir dir;
+    dir.copyExampleConfigRoot();
+    const QString full = dir.file(file);
+    if (make != "unpermitted")
+        QVERIFY(QFile::remove(full));
+    if (make == "folder") {
+        QVERIFY(QDir().mkpath(full));
+    } else if (make == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(full).constData(), 0600), 0);
+    } else if (make == "unpermitted") {
+        QVERIFY(QFile::setPermissions(full, QFileDevice::WriteOwner));
+        if (QFile(full).open(QIODevice::ReadOnly))
+            QSKIP("this user reads files whatever their permission bits (root)");
+    }
+    QString out;
+    QTextStream stream(&out);
+    QCOMPARE(runConfigCheck(dir.path(), stream), 1);
+    const QStringList lines = out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 10);
+    const QString expected = QString(file).replace('\\', '/') + ": unreadable: " + reason;
+    QVERIFY2(lines.contains(expected), qPrintable(out));
+    QCOMPARE(lines.filter(": ok").size(), 8);
+    QVERIFY2(!out.contains("protected:"), qPrintable(out));
+    QCOMPARE(lines.last(), QString("9 files checked: 8 ok, 0 protected, 1 unreadable"));
 }
 
 QTEST_MAIN(ProtectionTest)

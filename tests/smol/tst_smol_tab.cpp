@@ -4,8 +4,8 @@
 #include "kits/smol/smol_tab.h"
 #include "config/paths.h"
 #include "config/textlines.h"
-#include "fake_desktop.h"
 #include "kits/smol/smol_file.h"
+#include "test_window.h"
 #include "workdir.h"
 
 #include <QCheckBox>
@@ -57,35 +57,19 @@ void writeCrate(const SmolCrate &c)
     LineList(writeSmolCrate(c, false)).save(paths::smolCrateFile(c.colour));
 }
 
-// One window on the smol tab, over a config root of its own.
-struct Fixture {
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<TForm2> form;
-
-    Fixture()
-    {
-        dir.writeEmptyConfigRoot();
-        form = std::make_unique<TForm2>(desktop);
-        form->frame().Z->setCurrentIndex(1);
-        form->frame().TabControl1->setCurrentIndex(3);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("window not exposed");
-    }
+// One window on the smol tab, over a config root of its own, built without
+// start-up's reading of the files.
+struct Fixture : TestWindow {
+    Fixture() : TestWindow(EmptyRoot) { build(3); }
     template <class T>
     T *get(const QString &name) const
     {
-        T *w = form->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return find<T>(name);
     }
     QComboBox *colour() const { return get<QComboBox>("SmolWeaponCrateColor"); }
     QListWidget *kits() const { return get<QListWidget>("SmolWeaponKitList"); }
     QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
     QListWidget *lootSet(int n) const { return get<QListWidget>(QString("zok_SpawnLootSet%1Items").arg(n)); }
-    void click(const QString &name) const { QTest::mouseClick(get<QWidget>(name), Qt::LeftButton); }
     void selectCatalogue(const QStringList &entries, int row) const
     {
         form->catalogue().setEntries(entries);

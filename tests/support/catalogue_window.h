@@ -7,8 +7,7 @@
 #include "kits/general/general_tab.h"
 #include "kits/smol/smol_tab.h"
 #include "kits/weapons/weapon_tab.h"
-#include "fake_desktop.h"
-#include "workdir.h"
+#include "test_window.h"
 
 #include <QListView>
 #include <QProgressBar>
@@ -16,23 +15,20 @@
 #include <QtTest>
 #include <memory>
 
+// Imports, loads and economy reads run on a worker: waits until the
+// catalogue shows their end.
+inline bool waitForCatalogue(zok::TForm2 &window, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor([&window] { return !window.cataloguePanel().busy(); }, timeoutMs);
+}
+
 // The real window, started on an empty config root in a private working
 // directory and shown offscreen, with the desktop faked.
-struct CatalogueWindow {
-    WorkDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<zok::TForm2> window;
+struct CatalogueWindow : TestWindow {
+    // The name the catalogue tests know the window by.
+    std::unique_ptr<zok::TForm2> &window = form;
 
-    CatalogueWindow()
-    {
-        dir.writeEmptyConfigRoot();
-        window = zok::createMainWindow(desktop);
-        if (!window)
-            qFatal("the window did not start: %s", qPrintable(desktop.startupErrors.join('\n')));
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the window was not exposed");
-    }
+    CatalogueWindow() : TestWindow(EmptyRoot) { start(); }
 
     const zok::CatalogueControls &cat() const { return window->cataloguePanel().controls(); }
     zok::CatalogueModel &model() const { return window->catalogue(); }
@@ -47,15 +43,19 @@ struct CatalogueWindow {
     {
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // "AddTypes" with the file dialog answering the given path.
+    // "AddTypes" with the file dialog answering the given path, to its end.
     void importFile(const QString &path)
     {
         desktop.filesToChoose << path;
         clickButton(cat().AddTypes);
+        if (!waitForCatalogue(*window))
+            qFatal("the import did not end");
     }
     void loadFile(const QString &path)
     {
         desktop.filesToChoose << path;
         clickButton(cat().LoadFile);
+        if (!waitForCatalogue(*window))
+            qFatal("the load did not end");
     }
 };

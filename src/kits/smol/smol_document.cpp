@@ -94,6 +94,30 @@ void SmolDocument::save(bool leaveOutMarked)
     markWritten();
 }
 
+QStringList SmolDocument::linesToWrite() const
+{
+    return m_colourIndex < 0 ? QStringList() : writeSmolCrate(m_crate, false);
+}
+
+void SmolDocument::takeAsEdit(const QStringList &lines)
+{
+    if (m_colourIndex < 0)
+        throw Error(SmolColourFirstMessage);
+    SmolCrate crate = m_crate;
+    crate.kits.clear();
+    crate.captions.clear();
+    for (SmolLootSet &set : crate.lootSets)
+        set.entries.clear();
+    readSmolCrate(LineList(lines), crate.colour.at(0), crate);
+    const auto set = [this](const SmolCrate &c) {
+        m_crate = c;
+        normaliseCounts();
+        emit reloaded();
+    };
+    pushEdit(QStringLiteral("Recovered edits"), [set, crate] { set(crate); },
+             [set, old = m_crate] { set(old); });
+}
+
 void SmolDocument::setKitField(int index, QString TSmolWeaponKit::*field, const QString &value,
                                bool typing)
 {

@@ -38,6 +38,9 @@ public:
     // Rewrites the whole file; raises when no colour was picked.
     void save(bool leaveOutMarked);
     void reload() override;
+    QStringList linesToWrite() const override;
+    // Onto the colour loaded; raises when none was picked.
+    void takeAsEdit(const QStringList &lines) override;
 
     // Each one undo step; typing into the same field in a row merges.
     void setKitField(int index, QString TSmolWeaponKit::*field, const QString &value,
