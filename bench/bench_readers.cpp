@@ -10,6 +10,7 @@
 
 #include "catalogue/catalogue_model.h"
 #include "config/errors.h"
+#include "config/fidelity.h"
 #include "catalogue/import_scanner.h"
 #include "config/activation.h"
 #include "kits/clothing/clothing_kit.h"
@@ -42,6 +43,13 @@ struct Reader {
     void (*read)(const QString &path);
 };
 
+// What a document holds after a read, and the check it makes of it.
+void checkRead(const zok::LineList &lines, const zok::WrittenPieces &written, const QString &kitArray)
+{
+    zok::compareMeaning(QStringLiteral("input"), lines.lines().join(QLatin1Char('\n')), written,
+                        kitArray);
+}
+
 template <class Kit>
 void readKitFile(const QString &path, const zok::KitFormat<Kit> &format)
 {
@@ -52,7 +60,34 @@ void readKitFile(const QString &path, const zok::KitFormat<Kit> &format)
     try {
         zok::readKits(lines, format, kits, [&captions](const QString &c) { captions << c; });
     } catch (const zok::ListIndexError &) {
+        return;
     }
+    checkRead(lines, zok::kitPieces(kits, format, true), format.arrayKey);
+}
+
+void readSmolFile(const QString &path)
+{
+    zok::LineList l;
+    l.load(path);
+    zok::SmolCrate c;
+    c.colour = QStringLiteral("Yellow");
+    try {
+        zok::readSmolCrate(l, 'Y', c);
+    } catch (const zok::Error &) {
+        return;
+    }
+    checkRead(l, zok::smolCratePieces(c, false), QStringLiteral("weaponTypesYellow"));
+}
+
+// Blank lines after the lines repeated, so every kit reads whole and the
+// check runs.
+QByteArray withBlankEnd(const QByteArray &head, const QByteArray &line, qsizetype bytes)
+{
+    QByteArray out = head;
+    const QByteArray end(16, '\n');
+    while (out.size() + line.size() + end.size() <= bytes)
+        out += line;
+    return out + end;
 }
 
 void importFile(const QString &path)
@@ -71,37 +106,24 @@ const Reader kReaders[] = {
     {"line list", "short lines",
      [](qsizetype n) { return repeated({"a"}, n); },
      [](const QString &p) { zok::LineList l; l.load(p); }},
-    {"clothing kits", "a tier line on every line",
-     [](qsizetype n) { return repeated({"\"zok_Tier\": \"x\","}, n); },
+    {"clothing kits", "a tier line on every line, then blanks",
+     [](qsizetype n) { return withBlankEnd("", "\"zok_Tier\": \"x\",\n", n); },
      [](const QString &p) { readKitFile(p, zok::clothingKitFormat()); }},
-    {"weapon kits", "a tier line on every line",
-     [](qsizetype n) { return repeated({"\"zok_Tier\": \"x\","}, n); },
+    {"weapon kits", "a tier line on every line, then blanks",
+     [](qsizetype n) { return withBlankEnd("", "\"zok_Tier\": \"x\",\n", n); },
      [](const QString &p) { readKitFile(p, zok::weaponKitFormat()); }},
-    {"general kits", "a tier line on every line",
-     [](qsizetype n) { return repeated({"\"zok_Tier\": \"x\","}, n); },
+    {"general kits", "a tier line on every line, then blanks",
+     [](qsizetype n) { return withBlankEnd("", "\"zok_Tier\": \"x\",\n", n); },
      [](const QString &p) { readKitFile(p, zok::generalKitFormat()); }},
     {"smol crate", "open loot sets, one after another",
-     [](qsizetype n) { return repeated({"    \"zok_LootSetY1\": ["}, n, "{\r\n"); },
-     [](const QString &p) {
-         zok::LineList l;
-         l.load(p);
-         zok::SmolCrate c;
-         try {
-             zok::readSmolCrate(l, 'Y', c);
-         } catch (const zok::Error &) {
-         }
-     }},
-    {"smol crate", "a kit brace on every line",
-     [](qsizetype n) { return repeated({"{"}, n, "{\r\n"); },
-     [](const QString &p) {
-         zok::LineList l;
-         l.load(p);
-         zok::SmolCrate c;
-         try {
-             zok::readSmolCrate(l, 'Y', c);
-         } catch (const zok::Error &) {
-         }
-     }},
+     [](qsizetype n) { return repeated({"    \"zok_LootSetY1\": ["}, n, "{\r\n"); }, readSmolFile},
+    {"smol crate", "a kit brace on every line, then blanks",
+     [](qsizetype n) { return withBlankEnd("x\n", "{\n", n); }, readSmolFile},
+    {"smol crate", "a JSON kit on every line, read and checked",
+     [](qsizetype n) {
+         return withBlankEnd("{\"weaponTypesYellow\": [\n", "{},\n", n - 4) + "{}]}";
+     },
+     readSmolFile},
     {"activation", "short lines",
      [](qsizetype n) { return repeated({"a"}, n); },
      [](const QString &p) {

@@ -47,6 +47,19 @@ inline bool meaningKept(const zok::LineList &read, const QStringList &written, c
         .kept;
 }
 
+// The same, with the write a piece at a time as documents check it; a file
+// the check calls kept is one the strict reader accepts.
+inline bool meaningKept(const zok::LineList &read, const zok::WrittenPieces &written,
+                        const QString &kitArray)
+{
+    const QString text = read.lines().join(QLatin1Char('\n'));
+    const bool kept = zok::compareMeaning(QStringLiteral("file.JSON"), text, written, kitArray).kept;
+    if (kept) {
+        check(!zok::parseConfigJson(text, nullptr).isNull(), "a file called kept is strict JSON");
+    }
+    return kept;
+}
+
 template <class Kit>
 bool sameKits(const QList<Kit> &a, const QList<Kit> &b, const zok::KitFormat<Kit> &format)
 {
@@ -79,7 +92,7 @@ void fuzzKits(const uint8_t *data, size_t size, const zok::KitFormat<Kit> &forma
     check(captions == kits.size(), "one caption per kit");
     // The document's check after every read: the file's meaning against
     // what a plain save would write.
-    meaningKept(lines, zok::writeKits(kits, format, true), format.arrayKey);
+    meaningKept(lines, zok::kitPieces(kits, format, true), format.arrayKey);
     for (const Kit &k : kits)
         for (const auto &f : format.fields)
             if (!storable(k.*(f.field)))

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::check(entries <= 4 * lines.count(), "entries grow at most with the lines");
     const zok::SmolCrate held = asTheTabHoldsIt(crate);
     const QString kitArray = QStringLiteral("weaponTypes") + colour;
-    fuzz::meaningKept(lines, zok::writeSmolCrate(held, false), kitArray);
+    fuzz::meaningKept(lines, zok::smolCratePieces(held, false), kitArray);
     if (!storableCrate(crate))
         return 0;
 

@@ -34,6 +34,7 @@ seeds_of() {
     fuzz_general_kits) echo "$examples/General/KeyCard_General_Config.JSON" ;;
     fuzz_smol_crate) ls "$examples"/Other/Smol_*_Config.JSON ;;
     fuzz_activation) echo "$examples/Other/@Config_Description_and_Activation.JSON" ;;
+    fuzz_strict_json) find "$examples" -type f ;;
   esac
   [ -d "$root/fuzz/seeds/$1" ] && find "$root/fuzz/seeds/$1" -type f
   return 0
@@ -60,7 +61,8 @@ run_target() {
 }
 
 targets=(fuzz_lines fuzz_clothing_kits fuzz_weapon_kits fuzz_general_kits fuzz_smol_crate
-         fuzz_activation fuzz_import_types fuzz_import_spawnable fuzz_import_weapons fuzz_loadfile)
+         fuzz_activation fuzz_import_types fuzz_import_spawnable fuzz_import_weapons fuzz_loadfile
+         fuzz_strict_json)
 failed=0
 running=0
 for t in "${targets[@]}"; do

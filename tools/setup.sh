@@ -21,8 +21,9 @@ quietly() {
   fi
 }
 
+# acl: setfacl, for the test that a save keeps a file's access list.
 packages=(cmake g++ make ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libglx-mesa0 libegl1 fonts-dejavu-core ${ZOK_EXTRA_PACKAGES:-})
+          libglx-mesa0 libegl1 fonts-dejavu-core acl ${ZOK_EXTRA_PACKAGES:-})
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
             awk '/ ok installed$/ {print $1}' || true)
 missing=()

@@ -15,6 +15,8 @@ public:
 
     QString path() const override { return paths::AttachmentListing; }
     void reload() override {}
+    // Read back through LoadFile, under the catalogue's limit.
+    qint64 readLimit() const override { return CatalogueFileLimit; }
 
     // Replaces the listing; raises when it cannot be written.
     WriteResult replace(const QStringList &lines, TextEncoding encoding);

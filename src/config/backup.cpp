@@ -86,7 +86,8 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes)
         mode = int(original.st_mode & 0777);
 #endif
     try {
-        writeFileBytes(path, bytes, mode);
+        // Any version the editor read or wrote fits here.
+        writeFileBytes(path, bytes, mode, CatalogueFileLimit);
     } catch (const Error &e) {
         throw notSaved(e.text());
     }

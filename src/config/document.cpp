@@ -6,7 +6,11 @@
 #include "config/paths.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -123,6 +127,12 @@ void Document::watch()
 void Document::fileChangedOnDisk()
 {
     watch();
+    // A change seen while the last one is still being answered (a box
+    // open on it) is taken up once that is done: one question at a time.
+    if (m_noticing) {
+        m_noticeAgain = true;
+        return;
+    }
     if (!changedOnDisk()) {
         // The file is back as it was read: what was said about it no longer holds.
         if (m_changedSeen) {
@@ -132,8 +142,59 @@ void Document::fileChangedOnDisk()
         }
         return;  // the editor's own write, or a change undone
     }
-    m_changedSeen = true;
-    emit changedOnDiskNoticed();
+    m_noticing = true;
+    const auto done = qScopeGuard([this] { m_noticing = false; });
+    do {
+        m_noticeAgain = false;
+        m_changedSeen = true;
+        emit changedOnDiskNoticed();
+    } while (m_noticeAgain && changedOnDisk());
+}
+
+namespace {
+
+// How long ago the file was last modified, in ms; -1 when unknown.
+qint64 msSinceModified(const QString &file)
+{
+    const QDateTime modified = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
+    return modified.isValid() ? modified.msecsTo(QDateTime::currentDateTimeUtc()) : -1;
+}
+
+} // namespace
+
+void Document::readAgain()
+{
+    // Another program may be rewriting the file in parts (truncated, half
+    // written, then the rest): a read that fails or finds the file broken
+    // while it is still changing waits for it to settle, and says so rather
+    // than report the half it met.
+    constexpr qint64 RecentMs = 2000;
+    constexpr qint64 WaitMs = 1500;
+    const QString file = fullPath(path());
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QString failure;
+        try {
+            reload();
+        } catch (const Error &e) {
+            failure = e.text();
+        }
+        if (failure.isEmpty() && !isProtected())
+            return;
+        const qint64 age = msSinceModified(file);
+        if (age < 0 || age > RecentMs || waited.elapsed() > WaitMs) {
+            if (failure.isEmpty())
+                return;
+            if (age >= 0 && age <= RecentMs)
+                throw Error(fileName() + QStringLiteral(" is changing on disk, read again"));
+            throw Error(failure);
+        }
+        // Until the file has been still for a moment.
+        QThread::msleep(100);
+        while (msSinceModified(file) >= 0 && msSinceModified(file) < 200 && waited.elapsed() <= WaitMs)
+            QThread::msleep(50);
+    }
 }
 
 QString Document::fileName() const
@@ -152,6 +213,22 @@ LineList Document::readFile()
     lines.setBytes(bytes);
     m_fingerprint = fingerprintOf(bytes);
     m_text = lines.lines().join(QLatin1Char('\n'));
+    // A file with a mark is decoded by it alone: a sequence that is not
+    // valid there becomes U+FFFD, and a write would put that in its place.
+    m_lossyLine = 0;
+    qsizetype mark = 0;
+    const TextEncoding encoding = detectEncoding(bytes, &mark);
+    if (encoding != TextEncoding::Ansi && encoding != TextEncoding::None) {
+        bool failed = false;
+        decodeStrict(bytes.mid(mark), encoding, &failed);
+        for (qsizetype i = 0; failed && i < lines.count(); ++i)
+            if (lines.line(i).contains(QChar::ReplacementCharacter)) {
+                m_lossyLine = int(i) + 1;
+                break;
+            }
+        if (failed && m_lossyLine == 0)
+            m_lossyLine = int(lines.count());
+    }
     watch();
     return lines;
 }
@@ -159,6 +236,25 @@ LineList Document::readFile()
 void Document::checkRead(const QStringList &written, const QString &kitArray)
 {
     m_fidelity = compareMeaning(fileName(), m_text, written, kitArray);
+    checkBytesKept();
+    nameConversion(written, kitArray);
+}
+
+void Document::checkRead(const WrittenPieces &written, const QString &kitArray)
+{
+    m_fidelity = compareMeaning(fileName(), m_text, written, kitArray);
+    checkBytesKept();
+    // Only a value the write would get wrong needs the whole layout.
+    if (m_fidelity.kept || !m_fidelity.reason.contains(QStringLiteral(" would be written as ")))
+        return;
+    QStringList lines;
+    for (qsizetype i = 0; written(i, &lines); ++i) {
+    }
+    nameConversion(lines, kitArray);
+}
+
+void Document::nameConversion(const QStringList &written, const QString &kitArray)
+{
     // A value a plain write would get wrong: name the one Convert writes
     // there, which may differ from both.
     const QString wouldBe = QStringLiteral(" would be written as ");
@@ -185,6 +281,15 @@ void Document::checkRead(const QStringList &written, const QString &kitArray)
             m_fidelity.reason += QStringLiteral("; Convert writes ") + d.mid(place.size(), end - place.size());
         return;
     }
+}
+
+void Document::checkBytesKept()
+{
+    if (m_lossyLine > 0 && m_fidelity.kept)
+        m_fidelity = {false, fileName()
+                                 + QStringLiteral(" holds bytes its byte-order mark does not allow "
+                                                  "(line %1); a save would replace them with U+FFFD")
+                                       .arg(m_lossyLine)};
 }
 
 void Document::takeAsEdit(const QStringList &)
@@ -230,7 +335,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     // A file that is there but cannot be read cannot be backed up: no
     // backup, no write.
     const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
-    const QByteArray onDisk = exists ? readFileBytes(path()) : QByteArray();
+    const QByteArray onDisk = exists ? readFileBytes(path(), readLimit()) : QByteArray();
 
     QStringList notCarried;
     const QByteArray bytes = what.conversion
@@ -269,6 +374,9 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
         }
     }
 
+    // Before the backup: a write the editor could not read again leaves
+    // nothing behind.
+    refuseUnreadableWrite(path(), bytes.size(), readLimit());
     const QString backup = exists ? writeBackup(path(), onDisk) : QString();
     // Set first: the watcher must know this change for the editor's own.
     const QByteArray previous = m_fingerprint;
@@ -276,7 +384,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     try {
         if (g_writeHook)
             g_writeHook(path(), bytes);
-        writeFileBytes(path(), bytes);
+        writeFileBytes(path(), bytes, -1, readLimit());
     } catch (...) {
         m_fingerprint = previous;
         if (!backup.isEmpty())

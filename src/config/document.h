@@ -106,6 +106,12 @@ public:
     virtual void reload() = 0;
     // The kits held, as the status line counts them; -1 for a file of no kits.
     virtual int recordCount() const { return -1; }
+    // The most the editor reads of this file: no write may pass it.
+    virtual qint64 readLimit() const { return ConfigFileLimit; }
+    // Reads the file again after another program changed it: a file still
+    // being rewritten is waited for, or named as changing, rather than read
+    // half.
+    void readAgain();
 
     // SHA-256 of the bytes read or written last; empty when there were none.
     const QByteArray &fingerprint() const { return m_fingerprint; }
@@ -151,6 +157,7 @@ protected:
     // Sets the check's result from the text read and what a write of the
     // records read would produce.
     void checkRead(const QStringList &written, const QString &kitArray);
+    void checkRead(const WrittenPieces &written, const QString &kitArray);
     const QString &textRead() const { return m_text; }
     void setProtected(const QString &reason) { m_fidelity = {false, reason}; }
     void setUnchecked() { m_fidelity = {}; }
@@ -166,13 +173,19 @@ private:
     // The file's bytes in the editor's layout; raises when they cannot be.
     QByteArray conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const;
     void watch();
+    void checkBytesKept();
+    // A protection reason that names a value: what Convert writes there.
+    void nameConversion(const QStringList &written, const QString &kitArray);
     void fileChangedOnDisk();
 
     QString m_text;
+    int m_lossyLine = 0;  // the first line a lossy decoding changed; 0: none
     Fidelity m_fidelity;
     QUndoStack m_undo{this};
     QByteArray m_fingerprint;  // of the bytes read or written last; empty: none
     bool m_changedSeen = false;
+    bool m_noticing = false;     // a change on disk is being answered
+    bool m_noticeAgain = false;  // and another came meanwhile
     QString m_diskNotice;
     QFileSystemWatcher *m_watcher = nullptr;
 };

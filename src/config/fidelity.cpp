@@ -5,6 +5,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+
+#include "config/strict_json.h"
 
 namespace zok {
 
@@ -23,24 +28,76 @@ QString lineAndColumn(const QByteArray &utf8, qsizetype offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
-QJsonDocument parse(const QString &text, QString *error)
+struct Parsed {
+    QJsonDocument doc;
+    QString error;           // with its line and column
+    bool duplicate = false;  // a key written twice, not broken syntax
+};
+
+// Strict first, so Qt's parser only ever sees what RFC 8259 allows; a key
+// written twice is refused too, since Qt keeps the last copy where other
+// parsers keep the first.
+Parsed parse(const QString &text, const QString &kitArray = QString())
 {
+    Parsed out;
+    StrictJsonScanner strict(text);
+    strict.setKitArray(kitArray);
+    if (!strict.scanDocument()) {
+        out.error = strict.error()
+            + QStringLiteral(" (line %1, column %2)").arg(strict.errorLine()).arg(strict.errorColumn());
+        out.duplicate = strict.duplicateKey();
+        return out;
+    }
     const QByteArray utf8 = text.toUtf8();
     QJsonParseError e;
     QJsonDocument doc = QJsonDocument::fromJson(utf8, &e);
     if (e.error != QJsonParseError::NoError) {
-        if (error)
-            *error = e.errorString() + QStringLiteral(" (") + lineAndColumn(utf8, e.offset)
-                + QLatin1Char(')');
-        return QJsonDocument();
+        out.error = e.errorString() + QStringLiteral(" (") + lineAndColumn(utf8, e.offset)
+            + QLatin1Char(')');
+        return out;
     }
     if (!doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("the file holds no JSON object");
-        return QJsonDocument();
+        out.error = QStringLiteral("the file holds no JSON object");
+        return out;
     }
-    return doc;
+    out.doc = doc;
+    return out;
 }
+
+// The file's JSON after the empty-count repair the editor makes.
+Parsed parseRepaired(const QString &text, const QString &kitArray)
+{
+    Parsed first = parse(text, kitArray);
+    if (!first.doc.isNull())
+        return first;
+    static const QRegularExpression emptyCount(
+        QStringLiteral("(\"zok_Spare(?:Mag|Ammo)Count\"[ \\t]*:[ \\t]*)(?=[,}\\r\\n])"));
+    QString repaired = text;
+    repaired.replace(emptyCount, QStringLiteral("\\1") + QStringLiteral("0"));
+    if (repaired != text) {
+        Parsed again = parse(repaired, kitArray);
+        if (!again.doc.isNull() || again.duplicate)
+            return again;
+    }
+    return first;
+}
+
+QString unreadableReason(const QString &fileName, const Parsed &p)
+{
+    if (p.duplicate)
+        return fileName + QStringLiteral(" is ambiguous: ") + p.error
+            + QStringLiteral("; parsers differ in which copy they read");
+    return fileName + QStringLiteral(" is not valid JSON: ") + p.error;
+}
+
+// The kit array of a write, compared kit by kit as the write is read, so
+// no more than one written kit is held at a time.
+struct StreamedKits {
+    bool active = false;
+    qsizetype count = 0;
+    qsizetype firstUnequal = -1;  // the first kit that differs from the file's
+    QString firstDifference;      // within a kit, when the counts agree
+};
 
 struct Differ {
     QString fileName;
@@ -49,6 +106,7 @@ struct Differ {
     bool all = false;   // every difference, not only the first
     bool done = false;  // the write happened: speak of it as past
     QStringList found;
+    const StreamedKits *streamed = nullptr;
 
     bool enough() const { return !all && !found.isEmpty(); }
     QString where(const QString &place) const { return place.isEmpty() ? QString() : place + QStringLiteral(": "); }
@@ -85,37 +143,59 @@ struct Differ {
                 compare(it.value(), written.value(it.key()), place, it.key());
     }
 
+    QString countText(qsizetype fileSize, qsizetype writtenSize, qsizetype firstLost,
+                      const QString &place, const QString &key, bool kits) const
+    {
+        const QString unit = kits ? QStringLiteral("kits") : QStringLiteral("entries");
+        const int line = lineOfArrayElement(fileText, key, int(firstLost));
+        const QString what = kits ? fileName : where(place) + key;
+        QString text = writtenSize < fileSize
+            ? what + QStringLiteral(" holds %1 %2; %3 could be read").arg(fileSize).arg(unit).arg(writtenSize)
+            : what + QStringLiteral(" holds %1 %2; %3 would be written").arg(fileSize).arg(unit).arg(writtenSize);
+        if (line > 0)
+            text += QStringLiteral(" (line %1)").arg(line);
+        return text;
+    }
+
+    void compareElement(const QJsonValue &file, const QJsonValue &written, qsizetype i,
+                        const QString &place, const QString &key, bool kits)
+    {
+        const QString inner = kits ? QStringLiteral("kit %1").arg(i)
+                                   : where(place) + key + QStringLiteral(" entry %1").arg(i);
+        if (file.isObject() || file.isArray())
+            compare(file, written, inner, key);
+        else if (file != written)
+            found << inner + would("written as ") + describeJson(written)
+                    + (done ? QStringLiteral(" but the file held ") : QStringLiteral(" but the file holds "))
+                    + describeJson(file);
+    }
+
     void compareArrays(const QJsonArray &file, const QJsonArray &written, const QString &place,
                        const QString &key)
     {
         const bool kits = place.isEmpty() && key == kitArray;
+        if (kits && streamed && streamed->active) {
+            if (file.size() != streamed->count) {
+                const qsizetype firstLost = streamed->firstUnequal >= 0
+                    ? streamed->firstUnequal
+                    : std::min(file.size(), streamed->count);
+                found << countText(file.size(), streamed->count, firstLost, place, key, kits);
+            } else if (!streamed->firstDifference.isEmpty()) {
+                found << streamed->firstDifference;
+            }
+            return;
+        }
         if (file.size() != written.size()) {
-            const QString unit = kits ? QStringLiteral("kits") : QStringLiteral("entries");
             // Readers go in file order: the first element that differs is
             // where reading went astray.
             qsizetype firstLost = 0;
             while (firstLost < std::min(file.size(), written.size()) && file[firstLost] == written[firstLost])
                 ++firstLost;
-            const int line = lineOfArrayElement(fileText, key, int(firstLost));
-            const QString what = kits ? fileName : where(place) + key;
-            QString text = written.size() < file.size()
-                ? what + QStringLiteral(" holds %1 %2; %3 could be read").arg(file.size()).arg(unit).arg(written.size())
-                : what + QStringLiteral(" holds %1 %2; %3 would be written").arg(file.size()).arg(unit).arg(written.size());
-            if (line > 0)
-                text += QStringLiteral(" (line %1)").arg(line);
-            found << text;
+            found << countText(file.size(), written.size(), firstLost, place, key, kits);
             return;
         }
-        for (qsizetype i = 0; i < file.size() && !enough(); ++i) {
-            const QString inner = kits ? QStringLiteral("kit %1").arg(i)
-                                       : where(place) + key + QStringLiteral(" entry %1").arg(i);
-            if (file[i].isObject() || file[i].isArray())
-                compare(file[i], written[i], inner, key);
-            else if (file[i] != written[i])
-                found << inner + would("written as ") + describeJson(written[i])
-                        + (done ? QStringLiteral(" but the file held ") : QStringLiteral(" but the file holds "))
-                        + describeJson(file[i]);
-        }
+        for (qsizetype i = 0; i < file.size() && !enough(); ++i)
+            compareElement(file[i], written[i], i, place, key, kits);
     }
 };
 
@@ -141,49 +221,192 @@ int lineAt(const QString &text, qsizetype offset)
 
 QJsonDocument parseConfigJson(const QString &text, QString *error)
 {
-    QString first;
-    QJsonDocument doc = parse(text, &first);
-    if (!doc.isNull())
-        return doc;
-    static const QRegularExpression emptyCount(
-        QStringLiteral("(\"zok_Spare(?:Mag|Ammo)Count\"[ \\t]*:[ \\t]*)(?=[,}\\r\\n])"));
-    QString repaired = text;
-    repaired.replace(emptyCount, QStringLiteral("\\1") + QStringLiteral("0"));
-    if (repaired != text) {
-        doc = parse(repaired, nullptr);
-        if (!doc.isNull())
-            return doc;
+    const Parsed p = parseRepaired(text, QString());
+    if (p.doc.isNull() && error)
+        *error = p.error;
+    return p.doc;
+}
+
+namespace {
+
+// Reads the written pieces as one text, each line ended by a line break.
+StrictJsonScanner::Refill writtenText(const WrittenPieces &written)
+{
+    auto index = std::make_shared<qsizetype>(0);
+    return [written, index](QString *piece) {
+        QStringList lines;
+        if (!written(*index, &lines))
+            return false;
+        ++*index;
+        qsizetype size = 0;
+        for (const QString &l : lines)
+            size += l.size() + 1;
+        piece->reserve(size);
+        for (const QString &l : lines) {
+            piece->append(l);
+            piece->append(QLatin1Char('\n'));
+        }
+        return true;
+    };
+}
+
+// Whether the write is exactly the file's text, without holding the write.
+bool sameText(const QString &fileText, const WrittenPieces &written)
+{
+    const StrictJsonScanner::Refill next = writtenText(written);
+    qsizetype at = 0;
+    QString piece;
+    for (;;) {
+        piece.clear();
+        if (!next(&piece))
+            break;
+        // The file's lines are joined without a last line break: the
+        // write's last one stands past the file's end.
+        if (at + piece.size() > fileText.size() + 1)
+            return false;
+        const qsizetype inFile = std::min(piece.size(), fileText.size() - at);
+        if (QStringView(piece).left(inFile) != QStringView(fileText).mid(at, inFile))
+            return false;
+        if (inFile < piece.size() && piece.back() != QLatin1Char('\n'))
+            return false;
+        at += piece.size();
     }
-    if (error)
-        *error = first;
-    return QJsonDocument();
+    return at == fileText.size() + 1;
+}
+
+QJsonValue parseOne(const QString &valueText)
+{
+    const QByteArray utf8 = QStringLiteral("[%1]").arg(valueText).toUtf8();
+    return QJsonDocument::fromJson(utf8).array().at(0);
+}
+
+// How many kits a written top level keeps to describe its kit array in a
+// message; more than any 80-character description shows.
+constexpr qsizetype KitsDescribed = 100;
+
+} // namespace
+
+Fidelity compareMeaning(const QString &fileName, const QString &fileText,
+                        const WrittenPieces &written, const QString &kitArray)
+{
+    // Strict first: a file a server's parser may refuse or read otherwise
+    // is never called kept, and nothing of the write is rendered for it.
+    const Parsed file = parseRepaired(fileText, kitArray);
+    if (file.doc.isNull())
+        return {false, unreadableReason(fileName, file)};
+    // Right after a save the file holds exactly what would be written.
+    if (sameText(fileText, written))
+        return {true, QString()};
+
+    const QJsonValue fileKitValue = file.doc.object().value(kitArray);
+    const QJsonArray fileKits = fileKitValue.toArray();
+    Differ kitDiffer{fileName, kitArray, fileText, false, false, {}, nullptr};
+    StreamedKits streamed;
+    QString top = QStringLiteral("{");
+    StrictJsonScanner scan(writtenText(written));
+    scan.setKitArray(kitArray);
+    const auto invalid = [&] {
+        return Fidelity{false, QStringLiteral("a save would write ") + fileName
+                                   + QStringLiteral(" as text that is not valid JSON: ") + scan.error()
+                                   + QStringLiteral(" (line %1, column %2)")
+                                         .arg(scan.errorLine())
+                                         .arg(scan.errorColumn())};
+    };
+    QSet<QString> keys;
+    if (!scan.expect(u'{'))
+        return invalid();
+    scan.skipBlanks();
+    bool more = scan.peek() != u'}';
+    while (more) {
+        scan.skipBlanks();
+        scan.mark();
+        QString key;
+        if (!scan.scanString(&key))
+            return invalid();
+        const QString rawKey = scan.captured();
+        if (keys.contains(key))
+            return {false, QStringLiteral("a save would write the key \"%1\" twice in ").arg(key) + fileName};
+        keys.insert(key);
+        if (!scan.expect(u':'))
+            return invalid();
+        scan.skipBlanks();
+        if (top.size() > 1)
+            top += QLatin1Char(',');
+        if (key == kitArray && scan.peek() == u'[') {
+            streamed.active = true;
+            QJsonArray described;
+            scan.expect(u'[');
+            scan.skipBlanks();
+            bool elements = scan.peek() != u']';
+            while (elements) {
+                scan.skipBlanks();
+                scan.mark();
+                if (!scan.scanValue())
+                    return invalid();
+                const QJsonValue kit = parseOne(scan.captured());
+                const qsizetype i = streamed.count++;
+                if (described.size() < KitsDescribed)
+                    described.append(kit);
+                if (fileKitValue.isArray()) {
+                    if (streamed.firstUnequal < 0 && (i >= fileKits.size() || fileKits[i] != kit))
+                        streamed.firstUnequal = i;
+                    if (i < fileKits.size() && kitDiffer.found.isEmpty())
+                        kitDiffer.compareElement(fileKits[i], kit, i, QString(), kitArray, true);
+                }
+                scan.skipBlanks();
+                if (scan.peek() == u',')
+                    scan.expect(u',');
+                else
+                    elements = false;
+            }
+            if (!scan.expect(u']'))
+                return invalid();
+            streamed.firstDifference = kitDiffer.found.value(0);
+            top += rawKey + QLatin1Char(':')
+                + QString::fromUtf8(QJsonDocument(described).toJson(QJsonDocument::Compact));
+        } else {
+            scan.mark();
+            if (!scan.scanValue())
+                return invalid();
+            top += rawKey + QLatin1Char(':') + scan.captured();
+        }
+        scan.skipBlanks();
+        if (scan.peek() == u',')
+            scan.expect(u',');
+        else
+            more = false;
+    }
+    if (!scan.expect(u'}'))
+        return invalid();
+    if (!scan.expectEnd())
+        return invalid();
+    top += QLatin1Char('}');
+    // The file's kit array stands where it is an array, so the streamed
+    // comparison speaks for it; otherwise the described kits do.
+    streamed.active = streamed.active && fileKitValue.isArray();
+    Differ differ{fileName, kitArray, fileText, false, false, {}, &streamed};
+    differ.compareObjects(file.doc.object(), QJsonDocument::fromJson(top.toUtf8()).object(), QString());
+    return {differ.found.isEmpty(), differ.found.value(0)};
 }
 
 Fidelity compareMeaning(const QString &fileName, const QString &fileText,
                         const QStringList &writtenLines, const QString &kitArray)
 {
-    QString error;
-    const QString writtenText = writtenLines.join(QLatin1Char('\n'));
-    // Right after a save the file holds exactly what would be written: one
-    // parse settles it, with no comparison to make.
-    if (fileText == writtenText && !parse(writtenText, nullptr).isNull())
-        return {true, QString()};
-    const QJsonDocument file = parseConfigJson(fileText, &error);
-    if (file.isNull())
-        return {false, fileName + QStringLiteral(" is not valid JSON: ") + error};
-    const QJsonDocument written = parse(writtenText, &error);
-    if (written.isNull())
-        return {false, QStringLiteral("a save would write ") + fileName
-                           + QStringLiteral(" as text that is not valid JSON: ") + error};
-    Differ differ{fileName, kitArray, fileText, false, false, {}};
-    differ.compareObjects(file.object(), written.object(), QString());
-    return {differ.found.isEmpty(), differ.found.value(0)};
+    return compareMeaning(
+        fileName, fileText,
+        [&writtenLines](qsizetype index, QStringList *lines) {
+            if (index > 0)
+                return false;
+            *lines = writtenLines;
+            return true;
+        },
+        kitArray);
 }
 
 QStringList listDifferences(const QJsonObject &before, const QJsonObject &after,
                             const QString &fileName, const QString &kitArray)
 {
-    Differ differ{fileName, kitArray, QString(), true, true, {}};
+    Differ differ{fileName, kitArray, QString(), true, true, {}, nullptr};
     differ.compareObjects(before, after, QString());
     return differ.found;
 }

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zok {
 
@@ -21,8 +22,17 @@ struct Fidelity {
 // message, line and column, and returns a null document.
 QJsonDocument parseConfigJson(const QString &text, QString *error);
 
+// The lines a write would produce, a piece at a time (the head, each kit,
+// the tail): fills lines with piece index and returns false past the last.
+// Asked again from 0 for a second pass, so a check never holds the whole
+// write.
+using WrittenPieces = std::function<bool(qsizetype index, QStringList *lines)>;
+
 // Compares the file's text with the lines a write would produce. kitArray
-// names the key whose array holds the kits, for plainer words.
+// names the key whose array holds the kits, for plainer words. The file is
+// read as strictly as RFC 8259 allows, and a key written twice protects it.
+Fidelity compareMeaning(const QString &fileName, const QString &fileText,
+                        const WrittenPieces &written, const QString &kitArray);
 Fidelity compareMeaning(const QString &fileName, const QString &fileText,
                         const QStringList &writtenLines, const QString &kitArray);
 

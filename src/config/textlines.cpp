@@ -15,9 +15,15 @@
 #include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <climits>
+#include <ctime>
 #endif
 
 namespace zok {
@@ -42,9 +48,28 @@ WorkingDirectory &workingDirectory()
 }
 } // namespace
 
+// The current directory as a name that leads back to it: empty when it
+// cannot be read, or when its name is no text that encodes back to the same
+// bytes (a folder named in another encoding than UTF-8). Paths then stay
+// relative and the system resolves them against the directory itself.
+static QString currentDirectory()
+{
+#ifdef Q_OS_UNIX
+    QByteArray raw(PATH_MAX, '\0');
+    if (!::getcwd(raw.data(), size_t(raw.size())))
+        return QString();
+    raw.truncate(qstrlen(raw.constData()));
+    if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+        return QString();
+    return QFile::decodeName(raw);
+#else
+    return QDir::currentPath();
+#endif
+}
+
 void pinWorkingDirectory()
 {
-    workingDirectory() = {true, QDir::currentPath()};
+    workingDirectory() = {true, currentDirectory()};
 }
 
 void unpinWorkingDirectory()
@@ -63,7 +88,7 @@ QString fullPath(const QString &relativePath)
     const WorkingDirectory &pinned = workingDirectory();
     // QDir::currentPath() is empty when the directory cannot be read, and an
     // empty base would resolve against the root.
-    const QString base = pinned.pinned ? pinned.path : QDir::currentPath();
+    const QString base = pinned.pinned ? pinned.path : currentDirectory();
     if (base.isEmpty())
         return QDir::toNativeSeparators(path);
     return QDir::toNativeSeparators(QDir(base).absoluteFilePath(path));
@@ -355,22 +380,53 @@ namespace {
 
 // The temporary file of a save is named after its target with this mark, so
 // one left by a save that was killed between naming it and renaming it over
-// the target can be told from anything else and removed by the next save.
+// the target can be told from anything else and removed by a later save.
 const char kSaveMark[] = ".zok-save-";
+
+QByteArray &procSelfFd()
+{
+    static QByteArray path = "/proc/self/fd/";
+    return path;
+}
 
 QByteArray temporaryPrefix(const QByteArray &fileName)
 {
     return '.' + fileName + kSaveMark;
 }
 
-void removeLeftTemporaries(const QByteArray &folder, const QByteArray &fileName)
+// Every save holds a lock on its temporary file while it runs: a temporary
+// whose lock can be taken was left by a save that is gone, whichever file
+// of the folder it was for (a backup's name is new each time). Where the
+// file system has no locks, one untouched for an hour counts as left.
+void removeLeftTemporaries(const QByteArray &folder)
 {
-    const QByteArray prefix = temporaryPrefix(fileName);
-    const QStringList left = QDir(QFile::decodeName(folder))
-                                 .entryList({QFile::decodeName(prefix) + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : left)
-        ::unlink((folder + '/' + QFile::encodeName(name)).constData());
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> left;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') && name.contains(kSaveMark))
+            left << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : left) {
+        const QByteArray path = folder + '/' + name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        bool gone = false;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                gone = true;
+            else if (errno != EWOULDBLOCK)
+                gone = ::time(nullptr) - st.st_mtime > 3600;
+        }
+        if (gone)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 // Writes all of bytes, or fails with errno set.
@@ -391,23 +447,170 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+// The file a path names, through any symbolic links; a link to nothing
+// gives the path its last link points to, which the write then creates.
+QByteArray followLinks(QByteArray path, const QString &shownPath)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+        if (n < 0)
+            throw CreateError(shownPath, qt_error_string(errno));
+        to.truncate(n);
+        if (!to.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            to.prepend(slash < 0 ? QByteArray() : path.left(slash + 1));
+        }
+        path = to;
+    }
+    throw CreateError(shownPath, qt_error_string(ELOOP));
+}
+
+bool isAccessList(const QByteArray &name)
+{
+    return name == "system.posix_acl_access" || name == "system.posix_acl_default";
+}
+
+// What a user or the server relies on: the access list and the user's own
+// attributes. Others (security labels, say) are the system's to set.
+bool mustKeep(const QByteArray &name)
+{
+    return isAccessList(name) || name.startsWith("user.");
+}
+
+QList<QByteArray> attributeNames(const QByteArray &path, int fd)
+{
+    QList<QByteArray> names;
+    QByteArray list;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.constData(), nullptr, 0);
+        if (size <= 0)
+            return names;
+        list.resize(size);
+        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), size_t(size))
+                                    : ::listxattr(path.constData(), list.data(), size_t(size));
+        if (got >= 0) {
+            list.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return names;
+        list.clear();
+    }
+    for (const QByteArray &name : list.split('\0'))
+        if (!name.isEmpty())
+            names << name;
+    return names;
+}
+
+// Gives the new file every extended attribute of the old one (its access
+// list among them) and none it took from its folder. False when one that
+// matters could not be given: the file is then written in place instead.
+bool copyAttributes(const QByteArray &from, int to)
+{
+    const QList<QByteArray> names = attributeNames(from, -1);
+    for (const QByteArray &name : attributeNames(QByteArray(), to))
+        if (mustKeep(name) && !names.contains(name) && ::fremovexattr(to, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : names) {
+        QByteArray value;
+        ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        if (size > 0) {
+            value.resize(size);
+            size = ::getxattr(from.constData(), name.constData(), value.data(), size_t(size));
+        }
+        const bool copied = size >= 0
+            && ::fsetxattr(to, name.constData(), value.constData(), size_t(size), 0) == 0;
+        if (!copied && mustKeep(name))
+            return false;
+    }
+    return true;
+}
+
+QString folderFailureText(const QByteArray &folder, int error)
+{
+    const QString name = QFile::decodeName(folder);
+    if (error == ENOENT)
+        return QStringLiteral("The folder \"%1\" does not exist").arg(name);
+    if (error == ENOTDIR)
+        return QStringLiteral("\"%1\" is not a folder").arg(name);
+    if (error == ENOSPC)
+        return diskFullText();
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return QStringLiteral("The folder \"%1\" takes no new file: %2").arg(name, qt_error_string(error));
+    return qt_error_string(error);
+}
+
+// The write of a file that must stay the same file: its hard links, or an
+// attribute a new file could not take. The caller kept the old bytes as a
+// backup; room for the new ones is taken first, so a full disk fails before
+// a byte is overwritten.
+void writeInPlace(const QByteArray &target, const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0)
+        throw CreateError(path, qt_error_string(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
+    };
+    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
+    if (space >= 0 && space < bytes.size())
+        fail(ENOSPC);
+    const int room = bytes.isEmpty() ? 0 : ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (room != 0 && room != EOPNOTSUPP && room != EINVAL)
+        fail(room);
+    if (interruptHook() && interruptHook()(path)) {
+        ::close(fd);
+        throw CreateError(path, QStringLiteral("The write was interrupted"));
+    }
+    if (!writeAll(fd, bytes.constData(), bytes.size()))
+        fail(errno);
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        fail(errno);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        fail(errno);
+    ::close(fd);
+}
+
 } // namespace
+
+void testing::setProcSelfFd(const QByteArray &path)
+{
+    procSelfFd() = path.isEmpty() ? QByteArray("/proc/self/fd/") : path;
+}
 #endif
 
-void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode)
+static QString tooLargeToReadText(qint64 size, qint64 readLimit)
 {
+    return QStringLiteral("The file would take %1 bytes (%2 MB), more than the %3 MB the editor "
+                          "reads back; nothing was written")
+        .arg(size)
+        .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
+        .arg(readLimit / (1024 * 1024));
+}
+
+void refuseUnreadableWrite(const QString &relativePath, qint64 size, qint64 readLimit)
+{
+    if (size > readLimit)
+        throw CreateError(fullPath(relativePath), tooLargeToReadText(size, readLimit));
+}
+
+void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode,
+                    qint64 readLimit)
+{
+    refuseUnreadableWrite(relativePath, bytes.size(), readLimit);
     const QString path = fullPath(relativePath);
 #ifdef Q_OS_UNIX
-    QByteArray target = QFile::encodeName(path);
+    const QByteArray named = QFile::encodeName(path);
+    // A link is written through, as an editor does: its target is replaced,
+    // or created when the link points to nothing yet.
+    const QByteArray target = followLinks(named, path);
     struct stat old;
-    bool existed = ::lstat(target.constData(), &old) == 0;
-    // A link is written through, as an editor does: its target is replaced.
-    if (existed && S_ISLNK(old.st_mode)) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
-        if (!resolved.isEmpty())
-            target = QFile::encodeName(resolved);
-        existed = ::stat(target.constData(), &old) == 0;
-    }
+    const bool existed = ::stat(target.constData(), &old) == 0;
     // Renaming over a folder fails anyway; over a FIFO or a device it would
     // replace something that was never a config file.
     if (existed && !S_ISREG(old.st_mode))
@@ -416,24 +619,54 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     const QByteArray fileName = target.mid(slash + 1);
-    removeLeftTemporaries(folder, fileName);
+    const auto folderFailure = [&](int error) {
+        QString cause = folderFailureText(folder, error);
+        if (target != named)
+            cause = QStringLiteral("It is a link to \"%1\". ").arg(QFile::decodeName(target)) + cause;
+        throw CreateError(path, cause);
+    };
+    removeLeftTemporaries(folder);
 
-    // Unnamed until complete where the file system allows it: a save killed
-    // while writing then leaves nothing behind.
+    // Another name for the same file would keep the old bytes if a new file
+    // replaced it.
+    if (existed && old.st_nlink > 1)
+        return writeInPlace(target, path, bytes);
+
+    // Unnamed until complete where the file system allows it, and where
+    // /proc can name it then: a save killed while writing leaves nothing.
     QByteArray temporary;
-    bool unnamed = true;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        unnamed = false;
+    bool unnamed = ::access(procSelfFd().constData(), X_OK) == 0;
+    int fd = -1;
+    if (unnamed) {
+        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            unnamed = false;
+        else if (fd < 0)
+            folderFailure(errno);
+        else
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+    }
+    for (int attempt = 0; !unnamed && fd < 0; ++attempt) {
         temporary = folder + '/' + temporaryPrefix(fileName) + "XXXXXX";
         fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            folderFailure(errno);
+        // Locked before anything else may see it; a later save removing
+        // it in between would leave it with no name: then take another.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0 && attempt < 8) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    if (fd < 0)
-        throw CreateError(path, qt_error_string(errno));
-    const auto fail = [&](int error) {
+    const auto discard = [&] {
         ::close(fd);
         if (!unnamed)
             ::unlink(temporary.constData());
+    };
+    const auto fail = [&](int error) {
+        discard();
         throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
     };
 
@@ -449,6 +682,10 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     if (::fsync(fd) != 0 && errno != EINVAL)
         fail(errno);
     if (existed) {
+        if (!copyAttributes(target, fd)) {
+            discard();
+            return writeInPlace(target, path, bytes);
+        }
         keepOwnerAndMode(fd, old);
     } else if (newFileMode >= 0) {
         (void)::fchmod(fd, mode_t(newFileMode) & 0777);
@@ -458,14 +695,12 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
         (void)::fchmod(fd, 0666 & ~mask);
     }
     if (interruptHook() && interruptHook()(path)) {
-        ::close(fd);
-        if (!unnamed)
-            ::unlink(temporary.constData());
+        discard();
         throw CreateError(path, QStringLiteral("The write was interrupted"));
     }
     if (unnamed) {
         // Named only now, and renamed over the target at once.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const QByteArray self = procSelfFd() + QByteArray::number(fd);
         for (int attempt = 0;; ++attempt) {
             temporary = folder + '/' + temporaryPrefix(fileName)
                 + QByteArray::number(QRandomGenerator::global()->generate(), 36);

@@ -89,6 +89,12 @@ void openForReading(QFile &file, const QString &fullPath, qint64 sizeLimit);
 // The cause an open failure shows for a file over the limit.
 QString tooLargeText(qint64 sizeLimit);
 
+// Refuses, with the create failure naming the size and the limit, a write
+// of size bytes the editor could not read back under readLimit: called
+// before anything of a save is written (its backup included).
+void refuseUnreadableWrite(const QString &relativePath, qint64 size,
+                           qint64 readLimit = ConfigFileLimit);
+
 // The cause a create failure shows for a disk that is full.
 QString diskFullText();
 
@@ -98,6 +104,9 @@ namespace testing {
 void setInterruptSave(std::function<bool(const QString &fullPath)> hook);
 // When set, the disk takes only this many bytes of a write (-1: no limit).
 void setDiskSpace(std::function<qint64(const QString &fullPath)> hook);
+// Where a process's open files are named (/proc/self/fd/); another path
+// stands for a system without /proc, empty restores it.
+void setProcSelfFd(const QByteArray &path);
 }
 
 bool contains(const QString &text, const QString &part);

@@ -53,7 +53,7 @@ public:
             emit reloaded();
             throw;
         }
-        checkRead(writeKits(m_kits, m_format, true), m_format.arrayKey);
+        checkRead(kitPieces(m_kits, m_format, true), m_format.arrayKey);
         emit reloaded();
     }
 

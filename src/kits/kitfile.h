@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/fidelity.h"
 #include "config/textlines.h"
 
 #include <QList>
@@ -98,8 +99,10 @@ void readKits(const LineList &lines, const KitFormat<Kit> &format, QList<Kit> &k
     }
 }
 
+// The lines of writeKits a piece at a time (the head, each kit, the tail),
+// for a check that must not hold them all; kits must outlive the pieces.
 template <class Kit>
-QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
+WrittenPieces kitPieces(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
 {
     qsizetype last = -1;
     for (qsizetype i = 0; i < kits.size(); ++i)
@@ -108,20 +111,25 @@ QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool
 
     // What comes before each value is the same for every kit: built once,
     // so each line costs one allocation.
-    const qsizetype fieldCount = format.fields.size();
     QStringList heads;
     for (const KitField<Kit> &field : format.fields)
         heads << QString(12, QLatin1Char(' ')) + QLatin1Char('"') + field.key + QStringLiteral("\": \"");
-    const QString open = QStringLiteral("        {");
-    const QString close = QStringLiteral("        }");
-    const QString closeComma = QStringLiteral("        },");
-    QStringList out;
-    out.reserve(2 + kits.size() * (fieldCount + 2) + 2);
-    out << QStringLiteral("{") << QLatin1Char('"') + format.arrayKey + QStringLiteral("\": [");
-    for (qsizetype i = 0; i < kits.size(); ++i) {
+    return [&kits, &format, leaveOutMarked, last, heads](qsizetype index, QStringList *out) {
+        if (index == 0) {
+            *out << QStringLiteral("{") << QLatin1Char('"') + format.arrayKey + QStringLiteral("\": [");
+            return true;
+        }
+        if (index == kits.size() + 1) {
+            *out << QStringLiteral("   ]") << QStringLiteral("}");
+            return true;
+        }
+        if (index > kits.size() + 1)
+            return false;
+        const qsizetype i = index - 1;
         if (leaveOutMarked && kits[i].Remove)
-            continue;
-        out << open;
+            return true;
+        const qsizetype fieldCount = format.fields.size();
+        *out << QStringLiteral("        {");
         for (qsizetype f = 0; f < fieldCount; ++f) {
             const QString &value = kits[i].*(format.fields[f].field);
             const bool lastField = f == fieldCount - 1;
@@ -129,11 +137,21 @@ QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool
             line.reserve(heads[f].size() + value.size() + 2);
             line.append(heads[f]).append(value).append(lastField ? QLatin1String("\"")
                                                                  : QLatin1String("\","));
-            out << line;
+            *out << line;
         }
-        out << (i == last ? close : closeComma);
+        *out << (i == last ? QStringLiteral("        }") : QStringLiteral("        },"));
+        return true;
+    };
+}
+
+template <class Kit>
+QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
+{
+    QStringList out;
+    out.reserve(2 + kits.size() * (format.fields.size() + 2) + 2);
+    const WrittenPieces pieces = kitPieces(kits, format, leaveOutMarked);
+    for (qsizetype i = 0; pieces(i, &out); ++i) {
     }
-    out << QStringLiteral("   ]") << QStringLiteral("}");
     return out;
 }
 

@@ -156,7 +156,7 @@ void followDiskChanges(QObject *tab, Document &doc, const Guard &guard,
                               + QStringLiteral(" was changed by another program; the next write "
                                                "asks before replacing that change."));
         } else {
-            guard.run([&doc] { doc.reload(); });
+            guard.run([&doc] { doc.readAgain(); });
             doc.setDiskNotice(doc.fileName()
                               + QStringLiteral(" was changed by another program and read again."));
         }

@@ -24,7 +24,8 @@ int main(int argc, char *argv[])
     const QByteArray contents[2] = {QByteArray(size, 'o'), QByteArray(size, 'n')};
     try {
         for (unsigned long i = 1;; ++i) {
-            zok::writeFileBytes(file, contents[i % 2]);
+            // Larger than a config file, so a kill lands inside a write.
+            zok::writeFileBytes(file, contents[i % 2], zok::CatalogueFileLimit);
             if (i == 1) {
                 std::puts("saved");
                 std::fflush(stdout);

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
+#include <thread>
 
 using namespace zok;
 
@@ -182,6 +183,9 @@ private slots:
     void conversionRefusesWhatTheLayoutCannotHold();
     void conversionNamesWhatIsNotCarriedOver();
     void backupsKeepTheNewestVersions();
+    void fileMidRewriteIsWaitedFor();
+    void fileStillChangingIsNamed();
+    void oneAnswerAtATimePerFile();
 };
 
 void FidelityTest::handEditedFiles_data()
@@ -326,6 +330,56 @@ void FidelityTest::reasonNamesTheFirstDifference_data()
     QTest::newRow("not JSON")
         << int(General) << joined(replaced(generalLines(), "\"Cola\"", "\"Cola"))
         << "KeyCard_General_Config.JSON is not valid JSON: ";
+
+    // What Qt's parser reads but a strict one refuses: the editor would
+    // write it back as it stands, and the server could not read it.
+    const QString general = "KeyCard_General_Config.JSON is not valid JSON: ";
+    QTest::newRow("strict: hex escape")
+        << int(General) << joined(replaced(generalLines(), "\"Apple\"", "\"\\x41pple\""))
+        << general + "an invalid escape \\x inside a string (line 6, column 27)";
+    QTest::newRow("strict: escaped apostrophe")
+        << int(General) << joined(replaced(generalLines(), "\"Apple\"", "\"Apple\\'s\""))
+        << general + "an invalid escape \\' inside a string (line 6, column 32)";
+    QTest::newRow("strict: raw TAB in a string")
+        << int(General) << joined(replaced(generalLines(), "\"Apple\"", "\"Ap\tple\""))
+        << general + "a control character (U+0009) inside a string (line 6, column 28)";
+    QTest::newRow("strict: raw control character in a string")
+        << int(General) << joined(replaced(generalLines(), "\"Apple\"", "\"Ap\x01ple\""))
+        << general + "a control character (U+0001) inside a string (line 6, column 28)";
+    QTest::newRow("strict: raw NUL in a string")
+        << int(General)
+        << joined(replaced(generalLines(), "\"Apple\"", QStringLiteral("\"Ap") + QChar(0) + "ple\""))
+        << general + "a control character (U+0000) inside a string (line 6, column 28)";
+    QTest::newRow("strict: number with a point and no fraction")
+        << int(Activation) << joined(replaced(activationFileLines(true), ": 1", ": 1."))
+        << "@Config_Description_and_Activation.JSON is not valid JSON: a number without digits "
+           "after its point (line 5, column 24)";
+
+    // Qt keeps the last copy of a key; a server's parser may keep the first.
+    QTest::newRow("twice: zok_UseConfig")
+        << int(Activation)
+        << joined(replaced(activationFileLines(true), "\"zok_UseConfig\": 1",
+                           "\"zok_UseConfig\": 0, \"zok_UseConfig\": 1"))
+        << "@Config_Description_and_Activation.JSON is ambiguous: the key \"zok_UseConfig\" is "
+           "written twice (line 5, column 40); parsers differ in which copy they read";
+    QStringList typeTwice = generalLines();
+    typeTwice.insert(8, "            \"zok_Type\": \"Pear\",");
+    QTest::newRow("twice: a key in a kit")
+        << int(General) << joined(typeTwice)
+        << "KeyCard_General_Config.JSON is ambiguous: the key \"zok_Type\" is written twice in "
+           "kit 1 (line 12, column 23)";
+    QStringList arrayTwice = generalLines();
+    arrayTwice.insert(1, "\"m_ZOKConfig_Loot\": [],");
+    QTest::newRow("twice: the kit array")
+        << int(General) << joined(arrayTwice)
+        << "KeyCard_General_Config.JSON is ambiguous: the key \"m_ZOKConfig_Loot\" is written "
+           "twice (line 3, column 19)";
+
+    // Decoded by its mark, the byte became U+FFFD: a save would change it.
+    QTest::newRow("invalid byte after a UTF-8 mark")
+        << int(General) << "\xEF\xBB\xBF" + joined(generalLines()).replace("Apple", "Ap\xFFple")
+        << "KeyCard_General_Config.JSON holds bytes its byte-order mark does not allow (line 6); "
+           "a save would replace them with U+FFFD";
 }
 
 void FidelityTest::reasonNamesTheFirstDifference()
@@ -387,6 +441,100 @@ void FidelityTest::backupsKeepTheNewestVersions()
     QCOMPARE(dir.read(kept.last()), QByteArray::number(BackupsKept));
     QVERIFY(kept.first().startsWith("ZOK_Keycards_backups/Loot/General/KeyCard_General_Config."));
     QVERIFY(kept.first().endsWith(".JSON"));
+}
+
+namespace {
+
+QStringList generalKits(int count)
+{
+    QStringList l{"{", "\"m_ZOKConfig_Loot\": ["};
+    for (int k = 0; k < count; ++k)
+        l << "        {" << QStringLiteral("            \"zok_Tier\": \"t%1\",").arg(k)
+          << "            \"zok_Category\": \"food\","
+          << QStringLiteral("            \"zok_Type\": \"Item%1\"").arg(k)
+          << (k + 1 < count ? "        }," : "        }");
+    return l << "   ]" << "}";
+}
+
+// What an upload leaves for a moment: the file cut off below a tier line.
+QByteArray firstHalf(const QByteArray &bytes)
+{
+    const qsizetype tier = bytes.lastIndexOf("\"zok_Tier\"");
+    return bytes.left(tier + 20);
+}
+
+} // namespace
+
+// Another program rewrites the file in place: truncated, half written, the
+// rest a moment later. Reading it again waits for the whole.
+void FidelityTest::fileMidRewriteIsWaitedFor()
+{
+    WorkDir dir;
+    GeneralDocument doc(paths::GeneralKitFile, generalKitFormat());
+    dir.write(paths::GeneralKitFile, joined(generalKits(3)));
+    doc.load();
+    const QByteArray next = joined(generalKits(40));
+    dir.write(paths::GeneralKitFile, firstHalf(next));
+    std::thread rest([&dir, &next] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dir.write(paths::GeneralKitFile, next);
+    });
+    try {
+        doc.readAgain();
+    } catch (const Error &e) {
+        rest.join();
+        QFAIL(qPrintable(e.text()));
+    }
+    rest.join();
+    QCOMPARE(doc.kits().size(), 40);
+    QVERIFY2(!doc.isProtected(), qPrintable(doc.fidelity().reason));
+}
+
+// One that stays half written names the file and what to do, not the
+// index the reader ran past.
+void FidelityTest::fileStillChangingIsNamed()
+{
+    WorkDir dir;
+    GeneralDocument doc(paths::GeneralKitFile, generalKitFormat());
+    dir.write(paths::GeneralKitFile, joined(generalKits(3)));
+    doc.load();
+    dir.write(paths::GeneralKitFile, firstHalf(joined(generalKits(40))));
+    try {
+        doc.readAgain();
+        QFAIL("a half-written file was read");
+    } catch (const Error &e) {
+        QCOMPARE(e.text(), QStringLiteral("KeyCard_General_Config.JSON is changing on disk, read again"));
+    }
+}
+
+// While a change is being answered (a box open, its own event loop
+// running), more changes to the file raise no second answer on top; they
+// are taken up once the first is done.
+void FidelityTest::oneAnswerAtATimePerFile()
+{
+    WorkDir dir;
+    GeneralDocument doc(paths::GeneralKitFile, generalKitFormat());
+    dir.write(paths::GeneralKitFile, joined(generalKits(3)));
+    doc.load();
+    int depth = 0;
+    int deepest = 0;
+    int answers = 0;
+    connect(&doc, &Document::changedOnDiskNoticed, this, [&] {
+        ++depth;
+        ++answers;
+        deepest = std::max(deepest, depth);
+        if (answers == 1) {
+            for (int k = 4; k < 8; ++k) {
+                dir.write(paths::GeneralKitFile, joined(generalKits(k)));
+                QTest::qWait(60);
+            }
+        }
+        --depth;
+    });
+    dir.write(paths::GeneralKitFile, joined(generalKits(4)));
+    QTRY_VERIFY(answers >= 2);
+    QTest::qWait(200);
+    QCOMPARE(deepest, 1);
 }
 
 QTEST_MAIN(FidelityTest)

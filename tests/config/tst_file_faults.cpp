@@ -337,7 +337,7 @@ void FileFaultsTest::killedWriteLeavesOldOrNewBytes()
                  qPrintable(left.join(", ")));
         if (!left.isEmpty()) {
             ++leftovers;
-            writeFileBytes("cfg\\file.JSON", now);
+            writeFileBytes("cfg\\file.JSON", now, CatalogueFileLimit);
             QCOMPARE(filesIn(dir.file("cfg")), QStringList{"file.JSON"});
         }
     }
@@ -353,10 +353,10 @@ void FileFaultsTest::aLeftNewFileGoesWithTheNextSave()
     dir.write("cfg/file.JSON", "old\r\n");
     dir.write("cfg/.file.JSON.zok-save-k1lled", "half");
     dir.write("cfg/file.JSON.backup", "the user's own");
+    // Left by a save of another file that was killed: no save holds it.
     dir.write("cfg/.other.JSON.zok-save-k1lled", "another file's");
     writeFileBytes("cfg\\file.JSON", "new\r\n");
-    QCOMPARE(filesIn(dir.file("cfg")),
-             (QStringList{".other.JSON.zok-save-k1lled", "file.JSON", "file.JSON.backup"}));
+    QCOMPARE(filesIn(dir.file("cfg")), (QStringList{"file.JSON", "file.JSON.backup"}));
     QCOMPARE(dir.read("cfg/file.JSON"), QByteArray("new\r\n"));
 }
 

@@ -1,7 +1,9 @@
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
+#include "kits/smol/smol_document.h"
 #include "kits/smol/smol_file.h"
+#include "workdir.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -85,6 +87,7 @@ private slots:
     void kitTooCloseToTheEnd();
     void numberBoxValues_data();
     void numberBoxValues();
+    void braceFileReadAndCheckedInBoundedMemory();
 
     // ---- the bundled examples ----
     void examplesRewriteUnchanged_data();
@@ -513,6 +516,53 @@ void SmolFileTest::examplesRewriteUnchanged()
         QVERIFY(!set.entries.isEmpty());
     QCOMPARE(LineList(writeSmolCrate(c, false)).toBytes(), bytes);
     QCOMPARE(QJsonDocument::fromJson(bytes).isObject(), true);
+}
+
+namespace {
+
+long procStatusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+// A file of nothing but kit braces makes a kit of every line; the check of
+// such a read holds no rendering of all those kits, so the whole read costs
+// what the kits themselves cost: the factor the README states.
+void SmolFileTest::braceFileReadAndCheckedInBoundedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's own bookkeeping makes memory figures meaningless");
+#endif
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly))
+        QSKIP("no /proc/self/clear_refs to measure peak memory with");
+    WorkDir dir;
+    const qsizetype size = 1024 * 1024;
+    QByteArray bytes = "x\n";
+    while (bytes.size() < size - 16)
+        bytes += "{\n";
+    bytes += QByteArray(16, '\n');
+    dir.write(paths::smolCrateFile("Yellow"), bytes);
+    SmolDocument doc;
+    clear.write("5");
+    clear.flush();
+    const long base = procStatusKb("VmRSS");
+    doc.load(0);
+    const long peak = procStatusKb("VmHWM");
+    QVERIFY(doc.isProtected());
+    QVERIFY2(doc.fidelity().reason.contains("is not valid JSON"), qPrintable(doc.fidelity().reason));
+    QCOMPARE(doc.crate().kits.size(), (bytes.size() - 16 - 2) / 2);
+    const double factor = double(peak - base) * 1024 / bytes.size();
+    qInfo("peak memory of the read and check: %.0f times the file", factor);
+    QVERIFY2(factor < 300, qPrintable(QString::number(factor)));
 }
 
 QTEST_GUILESS_MAIN(SmolFileTest)

@@ -67,7 +67,7 @@ void SmolDocument::load(int colourIndex)
         throw;
     }
     normaliseCounts();
-    checkRead(writeSmolCrate(m_crate, false), kitArrayKey());
+    checkRead(smolCratePieces(m_crate, false), kitArrayKey());
     emit reloaded();
 }
 

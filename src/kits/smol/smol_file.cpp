@@ -129,13 +129,11 @@ int numberBoxValue(const QString &text)
     return int(std::clamp<qint64>(v, 0, 100));
 }
 
-QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
+namespace {
+
+QStringList smolHead(const SmolCrate &crate)
 {
     const QString four(4, QLatin1Char(' '));
-    const QString eight(8, QLatin1Char(' '));
-    const QString twelve(12, QLatin1Char(' '));
-    const QChar letter = crate.colour.isEmpty() ? QChar() : crate.colour.at(0);
-
     QStringList out;
     out << QStringLiteral("{");
     out << four + QStringLiteral("\"zok_Description\": \"ZOK SMOL CRATE CONFIG (") + crate.colour
@@ -156,30 +154,35 @@ QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
     out << four + settingMarker(QStringLiteral("zok_WeaponCount")) + crate.weaponCount
             + QLatin1Char(',');
     out << four + QStringLiteral("\"weaponTypes") + crate.colour + QStringLiteral("\": [");
+    return out;
+}
 
+void smolKitLines(const TSmolWeaponKit &kit, bool last, QStringList *out)
+{
+    const QString eight(8, QLatin1Char(' '));
+    const QString twelve(12, QLatin1Char(' '));
     const QList<SmolKitField> &fields = smolKitFields();
-    for (qsizetype i = 0; i < crate.kits.size(); ++i) {
-        const TSmolWeaponKit &kit = crate.kits[i];
-        if (leaveOutMarked && kit.Remove)
-            continue;
-        out << eight + QLatin1Char('{');
-        for (qsizetype f = 0; f < fields.size(); ++f) {
-            const SmolKitField &field = fields[f];
-            const bool last = f == fields.size() - 1;
-            QString value = kit.*(field.field);
-            if (!field.quoted)
-                value = spareCountForFile(value);
-            out << twelve + startMarker(field) + value
-                    + (field.quoted ? (last ? QStringLiteral("\"") : QStringLiteral("\","))
-                                    : QStringLiteral(","));
-        }
-        out << eight + (i < crate.kits.size() - 1 ? QStringLiteral("},") : QStringLiteral("}"));
+    *out << eight + QLatin1Char('{');
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        const SmolKitField &field = fields[f];
+        const bool lastField = f == fields.size() - 1;
+        QString value = kit.*(field.field);
+        if (!field.quoted)
+            value = spareCountForFile(value);
+        *out << twelve + startMarker(field) + value
+                + (field.quoted ? (lastField ? QStringLiteral("\"") : QStringLiteral("\","))
+                                : QStringLiteral(","));
     }
-    // A left-out last kit leaves the block before it open with "},".
-    if (leaveOutMarked && out.last().contains(QLatin1Char(',')))
-        out.last() = eight + QLatin1Char('}');
-    out << four + QStringLiteral("],");
+    *out << eight + (last ? QStringLiteral("}") : QStringLiteral("},"));
+}
 
+QStringList smolTail(const SmolCrate &crate)
+{
+    const QString four(4, QLatin1Char(' '));
+    const QString eight(8, QLatin1Char(' '));
+    const QChar letter = crate.colour.isEmpty() ? QChar() : crate.colour.at(0);
+    QStringList out;
+    out << four + QStringLiteral("],");
     for (int n = 1; n <= 4; ++n) {
         const SmolLootSet &set = crate.lootSets[n - 1];
         const QString num = QString::number(n);
@@ -196,6 +199,45 @@ QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
         out << four + (n < 4 ? QStringLiteral("],") : QStringLiteral("]"));
     }
     out << QStringLiteral("}");
+    return out;
+}
+
+} // namespace
+
+WrittenPieces smolCratePieces(const SmolCrate &crate, bool leaveOutMarked)
+{
+    // The last kit written closes without a comma, wherever the marked ones
+    // stand.
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < crate.kits.size(); ++i)
+        if (!(leaveOutMarked && crate.kits[i].Remove))
+            last = i;
+    return [&crate, leaveOutMarked, last](qsizetype index, QStringList *lines) {
+        const qsizetype kits = crate.kits.size();
+        if (index == 0) {
+            *lines = smolHead(crate);
+        } else if (index <= kits) {
+            const TSmolWeaponKit &kit = crate.kits[index - 1];
+            if (!(leaveOutMarked && kit.Remove))
+                smolKitLines(kit, index - 1 == last, lines);
+        } else if (index == kits + 1) {
+            *lines = smolTail(crate);
+        } else {
+            return false;
+        }
+        return true;
+    };
+}
+
+QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
+{
+    const WrittenPieces pieces = smolCratePieces(crate, leaveOutMarked);
+    QStringList out;
+    QStringList piece;
+    for (qsizetype i = 0; pieces(i, &piece); ++i) {
+        out += piece;
+        piece.clear();
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/fidelity.h"
 #include "config/textlines.h"
 
 #include <QJsonObject>
@@ -74,6 +75,9 @@ struct SmolCrate {
 
 // The whole file, line by line (30 + 13 kits + entries lines).
 QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked);
+// The same lines a piece at a time (the head, each kit, the tail), for a
+// check that must not hold them all; the crate must outlive the pieces.
+WrittenPieces smolCratePieces(const SmolCrate &crate, bool leaveOutMarked);
 
 // Adds what the lines hold to the crate: kits, captions and entries are
 // appended, settings overwritten only where the file holds their keys.
