@@ -247,8 +247,10 @@ void Document::checkRead(const WrittenPieces &written, const QString &kitArray)
     // Only a value the write would get wrong needs the whole layout.
     if (m_fidelity.kept || !m_fidelity.reason.contains(QStringLiteral(" would be written as ")))
         return;
-    QStringList lines;
-    for (qsizetype i = 0; written(i, &lines); ++i) {
+    QStringList lines, piece;
+    for (qsizetype i = 0; written(i, &piece); ++i) {
+        lines << piece;
+        piece.clear();
     }
     nameConversion(lines, kitArray);
 }
@@ -303,7 +305,16 @@ QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notC
     const TextEncoding encoding = detectEncoding(onDisk, &mark);
     const QString text = splitLines(decodeText(onDisk.mid(mark), encoding)).join(QLatin1Char('\n'));
     QString error;
-    const QJsonDocument json = parseConfigJson(text, &error);
+    QJsonDocument json = parseConfigJson(text, &error);
+    const QStringList duplicates = duplicateKeys(text);
+    if (json.isNull() && !duplicates.isEmpty() && error.contains(QStringLiteral("written twice"))) {
+        // A key written twice is what Convert mends: the last copy is kept,
+        // as Qt reads it, and every earlier one is named as dropped.
+        QJsonParseError e;
+        json = QJsonDocument::fromJson(text.toUtf8(), &e);
+        if (!json.isObject())
+            json = QJsonDocument();
+    }
     if (json.isNull())
         throw Error(fileName() + QStringLiteral(" was not converted: it is not valid JSON: ") + error);
     QStringList refused;
@@ -312,7 +323,7 @@ QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notC
         throw Error(fileName() + QStringLiteral(" was not converted, since the editor's layout cannot hold ")
                     + refused.join(QStringLiteral("; ")));
     const QJsonDocument after = parseConfigJson(layout.join(QLatin1Char('\n')), &error);
-    *notCarried = duplicateKeys(text) + listDifferences(json.object(), after.object(), fileName(), kitArrayKey());
+    *notCarried = duplicates + listDifferences(json.object(), after.object(), fileName(), kitArrayKey());
     return LineList(layout).toBytes();
 }
 

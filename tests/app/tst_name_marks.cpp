@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zok;
@@ -229,7 +230,7 @@ void NameMarksTest::marksFollow()
         if (step == "undo")
             QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
     } else if (step == "clear") {
-        QTest::mouseClick(w.find<QLabel>("Image3"), Qt::LeftButton);
+        QTest::mouseClick(w.find<QToolButton>("Image3"), Qt::LeftButton);
         QCOMPARE(helm->text(), QString());
     } else if (step == "reload") {
         ClothingDocument &doc = w.form->clothingTab().document();

@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     try {
         for (unsigned long i = 1;; ++i) {
             // Larger than a config file, so a kill lands inside a write.
-            zok::writeFileBytes(file, contents[i % 2], zok::CatalogueFileLimit);
+            zok::writeFileBytes(file, contents[i % 2], -1, zok::CatalogueFileLimit);
             if (i == 1) {
                 std::puts("saved");
                 std::fflush(stdout);

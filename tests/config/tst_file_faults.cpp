@@ -337,7 +337,7 @@ void FileFaultsTest::killedWriteLeavesOldOrNewBytes()
                  qPrintable(left.join(", ")));
         if (!left.isEmpty()) {
             ++leftovers;
-            writeFileBytes("cfg\\file.JSON", now, CatalogueFileLimit);
+            writeFileBytes("cfg\\file.JSON", now, -1, CatalogueFileLimit);
             QCOMPARE(filesIn(dir.file("cfg")), QStringList{"file.JSON"});
         }
     }

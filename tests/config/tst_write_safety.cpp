@@ -2,10 +2,12 @@
 // could not read back, the file's access list, attributes, links and
 // folder as they were, errors that name what stopped it, and no leftovers.
 #include "config/backup.h"
+#include "config/disk_write.h"
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
 #include "kits/general/general_tab.h"
+#include "scripted_asker.h"
 #include "workdir.h"
 
 #include <QDir>
@@ -88,7 +90,8 @@ void WriteSafetyTest::writeTheEditorCouldNotReadBackIsRefused()
     }
     QVERIFY2(!doc.isProtected(), qPrintable(doc.fidelity().reason));
     try {
-        doc.save(false);
+        ScriptedAsker asker;
+        doc.save(asker, false);
         QFAIL("a file over the read limit was written");
     } catch (const CreateError &e) {
         QVERIFY2(e.text().startsWith(QStringLiteral("Cannot create file \"%1\". The file would take ")

@@ -519,7 +519,7 @@ void KeyboardTest::filteredEntryReachedAndFilledByKeys()
     QCOMPARE(e.form->cataloguePanel().ItemListSelectedEntry(), QString("NewItem_B"));
     e.press(Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(e.focused(), QString("GeneralKitList"));
-    for (int i = 0; i < 6 && e.focused() != "zok_Type"; ++i)
+    for (int i = 0; i < 20 && e.focused() != "zok_Type"; ++i)
         e.press(Qt::Key_Tab);
     QCOMPARE(e.focused(), QString("zok_Type"));
     e.press(Qt::Key_Return);

@@ -11,6 +11,7 @@
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
+#include "catalogue_window.h"
 #include "example_window.h"
 #include "kits/clothing/clothing_tab.h"
 #include "kits/general/general_tab.h"
@@ -361,6 +362,7 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate()
         QVERIFY(w.form->close());
     } else if (action == "AddTypes") {
         w.click("AddTypes");
+        QVERIFY(waitForCatalogue(*w.form));
     }
     QVERIFY2(w.desktop.errors.isEmpty(), qPrintable(w.desktop.errors.join('\n')));
     const QMap<QString, QByteArray> after = snapshot();
