@@ -536,9 +536,18 @@ long procStatusKb(const char *field)
 // A file of nothing but kit braces makes a kit of every line; the check of
 // such a read holds no rendering of all those kits, so the whole read costs
 // what the kits themselves cost: the factor the README states.
+// GCC says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOK_UNDER_ASAN 1
+#endif
+#endif
+
 void SmolFileTest::braceFileReadAndCheckedInBoundedMemory()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZOK_UNDER_ASAN)
     QSKIP("the sanitizer's own bookkeeping makes memory figures meaningless");
 #endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
