@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::check(pieces.error() == whole.error() && pieces.errorLine() == whole.errorLine()
                     && pieces.errorColumn() == whole.errorColumn(),
                 "pieces name the same place");
-    if (accepted) {
+    // Qt reads only an object or an array as a document; a lone string or
+    // number, which RFC 8259 allows, is no config and is refused either way.
+    const QString first = text.trimmed().left(1);
+    if (accepted && (first == QLatin1String("{") || first == QLatin1String("["))) {
         QJsonParseError e;
         QJsonDocument::fromJson(text.toUtf8(), &e);
         fuzz::check(e.error == QJsonParseError::NoError, "Qt reads what the strict reader accepts");
