@@ -252,19 +252,27 @@ bool StrictJsonScanner::scanObject(int depth)
         if (!scanValueAt(depth + 1))
             return false;
         m_path.removeLast();
-        skipBlanks();
-        const char16_t c = peek();
-        if (c == u',') {
-            take();
-            continue;
-        }
-        if (c == u'}') {
-            take();
-            return true;
-        }
-        return fail(atEnd() ? QStringLiteral("the text ends inside an object")
-                            : QStringLiteral("%1 where ',' or '}' belongs").arg(shown(c)));
+        const int next = afterItem(u'}', QStringLiteral("an object"));
+        if (next <= 0)
+            return next == 0;
     }
+}
+
+int StrictJsonScanner::afterItem(char16_t close, const QString &inside)
+{
+    skipBlanks();
+    const char16_t c = peek();
+    if (c == u',') {
+        take();
+        return 1;
+    }
+    if (c == close) {
+        take();
+        return 0;
+    }
+    fail(atEnd() ? QStringLiteral("the text ends inside %1").arg(inside)
+                 : QStringLiteral("%1 where ',' or '%2' belongs").arg(shown(c), QChar(close)));
+    return -1;
 }
 
 bool StrictJsonScanner::scanArray(int depth)
@@ -280,18 +288,9 @@ bool StrictJsonScanner::scanArray(int depth)
         if (!scanValueAt(depth + 1))
             return false;
         m_path.removeLast();
-        skipBlanks();
-        const char16_t c = peek();
-        if (c == u',') {
-            take();
-            continue;
-        }
-        if (c == u']') {
-            take();
-            return true;
-        }
-        return fail(atEnd() ? QStringLiteral("the text ends inside an array")
-                            : QStringLiteral("%1 where ',' or ']' belongs").arg(shown(c)));
+        const int next = afterItem(u']', QStringLiteral("an array"));
+        if (next <= 0)
+            return next == 0;
     }
 }
 

@@ -60,6 +60,9 @@ private:
     bool scanNumber();
     bool scanObject(int depth);
     bool scanArray(int depth);
+    // After an object's member or an array's element: 1 when ',' brings
+    // another, 0 when close ends it, -1 after failing.
+    int afterItem(char16_t close, const QString &inside);
     bool scanValueAt(int depth);
     QString where() const;
 
