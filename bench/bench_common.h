@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,14 @@ inline void useOffscreenPlatform()
 inline QString fixture(const QString &name)
 {
     return QStringLiteral(ZOK_FIXTURES "/economy/") + name;
+}
+
+// Writes lines as the editor lays a file out (CR LF after each), bare.
+inline void writeLinesFile(const QString &path, const QStringList &lines)
+{
+    QSaveFile f(zok::fullPath(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(zok::LineList(lines).toBytes()) < 0 || !f.commit())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // Type names of the real types file, for realistic generated input.
@@ -82,8 +91,7 @@ inline qsizetype writeGeneratedTypesFile(const QString &path, qsizetype minLines
         ++round;
     } while (out.size() + (src.size() - last) < minLines);
     out << src.mid(last);
-    zok::LineList file(out);
-    file.save(path);
+    writeLinesFile(path, out);
     return out.size();
 }
 

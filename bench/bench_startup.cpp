@@ -23,10 +23,10 @@ void writeConfigRoot()
     QDir().mkpath(QStringLiteral("ZOK_Keycards/Loot/Weapons"));
     QDir().mkpath(QStringLiteral("ZOK_Keycards/Loot/General"));
     QDir().mkpath(QStringLiteral("ZOK_Keycards/Loot/Other"));
-    zok::LineList(zok::activationFileLines(false)).save(zok::paths::ActivationFile);
-    zok::LineList({"{", "\"m_ZOKConfig_Clothing\": [", "   ]", "}"}).save(zok::paths::ClothingKitFile);
-    zok::LineList({"{", "\"m_ZOKConfig_Weapons\": [", "   ]", "}"}).save(zok::paths::WeaponKitFile);
-    zok::LineList({"{", "\"m_ZOKConfig_Loot\": [", "   ]", "}"}).save(zok::paths::GeneralKitFile);
+    writeLinesFile(zok::paths::ActivationFile, zok::activationFileLines(false));
+    writeLinesFile(zok::paths::ClothingKitFile, {"{", "\"m_ZOKConfig_Clothing\": [", "   ]", "}"});
+    writeLinesFile(zok::paths::WeaponKitFile, {"{", "\"m_ZOKConfig_Weapons\": [", "   ]", "}"});
+    writeLinesFile(zok::paths::GeneralKitFile, {"{", "\"m_ZOKConfig_Loot\": [", "   ]", "}"});
 }
 
 // One start in this process: the window shown and painted once, then a line

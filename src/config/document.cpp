@@ -15,6 +15,12 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <ctime>
+#endif
+
 namespace zok {
 
 namespace {
@@ -52,7 +58,70 @@ private:
     QString m_key;
 };
 
+#ifdef Q_OS_UNIX
+// File systems whose status changes with every write of a file, in ns, as
+// the local disk's do; elsewhere (network shares cache it, some keep
+// seconds) a file is always read to know it.
+bool statusFollowsWrites(const char *file)
+{
+    struct statfs fs;
+    if (::statfs(file, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0xF2F52010UL:  // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint64 nsOf(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+#endif
+
+// A status change time within this of the moment the status was taken
+// may be shared by a change made just after: the clock behind it moves in
+// ticks. Such a status cannot vouch for the bytes.
+constexpr qint64 TickMarginNs = 1000000000;
+
 } // namespace
+
+// The file's status now. Trusted only where any later write must show in
+// it: the status change time (which every write moves and no program can
+// set back) already lies a clock tick behind.
+static DiskStamp stampOf(const QString &relativePath)
+{
+    DiskStamp s;
+#ifdef Q_OS_UNIX
+    const QByteArray file = QFile::encodeName(fullPath(relativePath));
+    struct stat st;
+    if (::stat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return s;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = nsOf(st.st_mtim);
+    s.changedNs = nsOf(st.st_ctim);
+    s.trusted = nsOf(now) - s.changedNs > TickMarginNs && statusFollowsWrites(file.constData());
+#else
+    Q_UNUSED(relativePath);
+#endif
+    return s;
+}
+
+static bool sameStamp(const DiskStamp &a, const DiskStamp &b)
+{
+    return a.trusted && b.size >= 0 && a.device == b.device && a.inode == b.inode
+        && a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
+}
 
 void testing::setWriteGateHook(std::function<void(const QString &, const QByteArray &)> hook)
 {
@@ -82,14 +151,38 @@ void Document::forgetHistory()
     m_undo.clear();
 }
 
+const QByteArray &Document::fingerprint() const
+{
+    if (!m_fingerprintTaken) {
+        m_fingerprint = m_hasBytes ? fingerprintOf(m_bytes) : QByteArray();
+        m_fingerprintTaken = true;
+    }
+    return m_fingerprint;
+}
+
+QByteArray Document::bytesOnDisk(qint64 limit) const
+{
+    // The status first: unchanged since the bytes were taken, the file
+    // still holds them and is not read.
+    const DiskStamp now = stampOf(path());
+    if (m_hasBytes && sameStamp(m_stamp, now))
+        return m_bytes;
+    // Read as every read is: never blocking on what is no regular file.
+    QByteArray bytes = readFileBytes(path(), limit);
+    // Read unchanged: the status taken before the read vouches for them
+    // from now on, where it can.
+    if (m_hasBytes && bytes == m_bytes)
+        m_stamp = now;
+    return bytes;
+}
+
 bool Document::changedOnDisk() const
 {
     QFile file(fullPath(path()));
     if (!file.exists())
-        return !m_fingerprint.isEmpty();
-    // Read as every read is: never blocking on what is no regular file.
+        return m_hasBytes;
     try {
-        return fingerprintOf(readFileBytes(path())) != m_fingerprint;
+        return !m_hasBytes || bytesOnDisk(readLimit()) != m_bytes;
     } catch (const Error &) {
         return true;
     }
@@ -205,13 +298,20 @@ QString Document::fileName() const
 
 LineList Document::readFile()
 {
-    m_fingerprint.clear();
+    m_bytes.clear();
+    m_hasBytes = false;
+    m_stamp = {};
+    m_fingerprintTaken = false;
     m_changedSeen = false;
     m_diskNotice.clear();
+    // Taken before the read: a change during it moves the status on.
+    const DiskStamp stamp = stampOf(path());
     const QByteArray bytes = readFileBytes(path());
     LineList lines;
     lines.setBytes(bytes);
-    m_fingerprint = fingerprintOf(bytes);
+    m_bytes = bytes;
+    m_hasBytes = true;
+    m_stamp = stamp;
     m_text = lines.lines().join(QLatin1Char('\n'));
     // A file with a mark is decoded by it alone: a sequence that is not
     // valid there becomes U+FFFD, and a write would put that in its place.
@@ -329,10 +429,14 @@ QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notC
 
 void Document::holdWritten(const QByteArray &bytes)
 {
-    LineList lines;
-    lines.setBytes(bytes);
-    m_fingerprint = fingerprintOf(bytes);
-    m_text = lines.lines().join(QLatin1Char('\n'));
+    // The check of what was read is done; the bytes themselves are kept
+    // for the next change check.
+    m_text.clear();
+    m_lossyLine = 0;
+    m_bytes = bytes;
+    m_hasBytes = true;
+    m_fingerprintTaken = false;
+    m_stamp = stampOf(path());
     // What the editor wrote is its own layout: a plain write keeps it whole.
     m_fidelity = {};
     m_changedSeen = false;
@@ -346,7 +450,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     // A file that is there but cannot be read cannot be backed up: no
     // backup, no write.
     const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
-    const QByteArray onDisk = exists ? readFileBytes(path(), readLimit()) : QByteArray();
+    const QByteArray onDisk = exists ? bytesOnDisk(readLimit()) : QByteArray();
 
     QStringList notCarried;
     const QByteArray bytes = what.conversion
@@ -367,7 +471,9 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
         return WriteResult::Unchanged;
     }
     if (!what.conversion) {
-        if (changedOnDisk()) {
+        // Another program's change, seen in what was just taken of the file.
+        const bool changed = exists ? !m_hasBytes || onDisk != m_bytes : m_hasBytes;
+        if (changed) {
             switch (asker.changedOnDisk(*this, !exists)) {
             case WriteAsker::OnChange::Overwrite:
                 break;
@@ -390,14 +496,20 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     refuseUnreadableWrite(path(), bytes.size(), readLimit());
     const QString backup = exists ? writeBackup(path(), onDisk) : QString();
     // Set first: the watcher must know this change for the editor's own.
-    const QByteArray previous = m_fingerprint;
-    m_fingerprint = fingerprintOf(bytes);
+    const QByteArray previous = m_bytes;
+    const bool hadBytes = m_hasBytes;
+    m_bytes = bytes;
+    m_hasBytes = true;
+    m_stamp = {};
+    m_fingerprintTaken = false;
     try {
         if (g_writeHook)
             g_writeHook(path(), bytes);
         writeFileBytes(path(), bytes, -1, readLimit());
     } catch (...) {
-        m_fingerprint = previous;
+        m_bytes = previous;
+        m_hasBytes = hadBytes;
+        m_fingerprintTaken = false;
         if (!backup.isEmpty())
             QFile::remove(QDir::current().filePath(backup));
         throw;

@@ -16,6 +16,15 @@ namespace zok {
 
 class Document;
 
+// What a file's status said when its bytes were read or written: while it
+// says the same and could not have missed a change, the file still holds
+// those bytes.
+struct DiskStamp {
+    bool trusted = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = -1, modifiedNs = 0, changedNs = 0;
+};
+
 // What a write through the gate came to. A write that failed raises instead.
 enum class WriteResult {
     Written,    // the file holds what was given
@@ -114,7 +123,7 @@ public:
     void readAgain();
 
     // SHA-256 of the bytes read or written last; empty when there were none.
-    const QByteArray &fingerprint() const { return m_fingerprint; }
+    const QByteArray &fingerprint() const;
     // What a Save of what is held would write, in the editor's layout;
     // empty for a file the editor holds no edits of.
     virtual QStringList linesToWrite() const { return {}; }
@@ -170,6 +179,9 @@ protected:
 private:
     // Takes written bytes as what the file holds.
     void holdWritten(const QByteArray &bytes);
+    // What the file holds now: the bytes held where its status shows no
+    // change since, else read. Raises when it cannot be read.
+    QByteArray bytesOnDisk(qint64 limit) const;
     // The file's bytes in the editor's layout; raises when they cannot be.
     QByteArray conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const;
     void watch();
@@ -182,7 +194,12 @@ private:
     int m_lossyLine = 0;  // the first line a lossy decoding changed; 0: none
     Fidelity m_fidelity;
     QUndoStack m_undo{this};
-    QByteArray m_fingerprint;  // of the bytes read or written last; empty: none
+    // The bytes read or written last; m_hasBytes false: none.
+    QByteArray m_bytes;
+    bool m_hasBytes = false;
+    mutable DiskStamp m_stamp;        // of m_bytes
+    mutable QByteArray m_fingerprint;  // of m_bytes, taken when first asked
+    mutable bool m_fingerprintTaken = false;
     bool m_changedSeen = false;
     bool m_noticing = false;     // a change on disk is being answered
     bool m_noticeAgain = false;  // and another came meanwhile

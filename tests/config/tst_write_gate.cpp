@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace zok;
@@ -59,6 +60,8 @@ private slots:
     void sameBytesWriteNothing();
     void changedOnDisk_data();
     void changedOnDisk();
+    void sameSizeChangeWithTimeRestored_data();
+    void sameSizeChangeWithTimeRestored();
     void protectedFileAsksConvert_data();
     void protectedFileAsksConvert();
     void editsRefusedWhileProtected();
@@ -140,6 +143,59 @@ void WriteGateTest::changedOnDisk()
             QCOMPARE(g.dir.read(File), other);
         QVERIFY(backupsOf(File).isEmpty());
     }
+}
+
+void WriteGateTest::sameSizeChangeWithTimeRestored_data()
+{
+    QTest::addColumn<bool>("settled");  // the file's status was a second old when last checked
+    QTest::addColumn<bool>("written");  // the editor wrote the file itself before
+    QTest::newRow("read just after its last change") << false << false;
+    QTest::newRow("read a second after its last change") << true << false;
+    QTest::newRow("written by the editor, checked at once") << false << true;
+    QTest::newRow("written by the editor, checked a second later") << true << true;
+}
+
+// Another program's change that keeps the size and puts the modification
+// time back is still seen before a write, however the file was last known.
+void WriteGateTest::sameSizeChangeWithTimeRestored()
+{
+    QFETCH(bool, settled);
+    QFETCH(bool, written);
+    Gate g({"Apple", "Cola"});
+    if (written) {
+        g.edit(QStringLiteral("Pear"));
+        QCOMPARE(g.save(), WriteResult::Written);
+    }
+    if (settled) {
+        QTest::qWait(1200);
+        QVERIFY(!g.doc.changedOnDisk());  // read again: as known
+        QVERIFY(!g.doc.changedOnDisk());  // now from its status alone
+    }
+    const QByteArray known = g.dir.read(File);
+    const QByteArray other = QByteArray(known).replace("Cola", "Rope");
+    QCOMPARE(other.size(), known.size());
+    QVERIFY(other != known);
+    const QByteArray name = QFile::encodeName(g.dir.file(File));
+    struct stat before;
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    QFile file(g.dir.file(File));
+    QVERIFY(file.open(QIODevice::ReadWrite));  // in place: the same inode
+    QCOMPARE(file.write(other), other.size());
+    file.close();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after;
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    QVERIFY(g.doc.changedOnDisk());
+    g.edit(QStringLiteral("Plum"));
+    g.asker.answers << QStringLiteral("Cancel");
+    QCOMPARE(g.save(), WriteResult::Cancelled);
+    QCOMPARE(g.asker.asked, QStringList{"changed " + g.doc.fileName()});
+    QCOMPARE(g.dir.read(File), other);
 }
 
 void WriteGateTest::protectedFileAsksConvert_data()
