@@ -76,6 +76,42 @@ public:
 
     QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }
 
+    // The kits a write with leaveOutMarked puts in the file.
+    QList<Kit> kitsWritten(bool leaveOutMarked) const
+    {
+        QList<Kit> kits;
+        kits.reserve(m_kits.size());
+        for (const Kit &k : m_kits)
+            if (!(leaveOutMarked && k.Remove))
+                kits.append(k);
+        for (Kit &k : kits)
+            k.Remove = false;
+        return kits;
+    }
+
+    // After a write of exactly these kits, they are what the file holds:
+    // its own layout of them, read back as they are where every value reads
+    // back whole, so the file is neither read nor checked again. Otherwise
+    // it is, as load() does.
+    void holdWrittenKits(QList<Kit> kits)
+    {
+        for (const Kit &k : kits)
+            for (const KitField<Kit> &f : m_format.fields)
+                if (!readsBackWhole(k.*(f.field))) {
+                    load();
+                    return;
+                }
+        // The history speaks of these kits; a write that changed them ends it.
+        if (!sameKits(m_kits, kits))
+            forgetHistory();
+        m_kits = std::move(kits);
+        m_captions.clear();
+        m_captions.reserve(m_kits.size());
+        for (qsizetype i = 0; i < m_kits.size(); ++i)
+            m_captions << kitCaption(m_kits[i].zok_Tier, i);
+        emit reloaded();
+    }
+
     void takeAsEdit(const QStringList &lines) override
     {
         QList<Kit> kits;

@@ -69,9 +69,9 @@ inline void selectLastKit(QListWidget *list)
 
 // The list tabs' Add, Save and Remove: each writes through the document's
 // gate, which asks whatever the file needs, and only reads its answer.
-// After a write the file is read again and the last kit selected; a write
-// that failed or was refused leaves kits, list and selection as the file
-// holds them.
+// After a write the document holds what the file now holds and the last kit
+// is selected; a write that failed or was refused leaves kits, list and
+// selection as the file holds them.
 
 // Save: every kit. After a conversion the click goes on, writing the
 // converted kits as the tab now shows them.
@@ -82,7 +82,7 @@ void saveAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker)
     if (result == WriteResult::Converted)
         result = doc.save(asker, true);
     if (result == WriteResult::Written || result == WriteResult::Unchanged) {
-        doc.load();
+        doc.holdWrittenKits(doc.kitsWritten(true));
         selectLastKit(list);
     }
 }
@@ -97,7 +97,10 @@ void addAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker, c
     if (result == WriteResult::Converted)
         result = doc.saveWith(kit, asker);
     if (result == WriteResult::Written || result == WriteResult::Unchanged) {
-        doc.load();
+        QList<Kit> kits = doc.kitsWritten(false);
+        kits.append(kit);
+        kits.last().Remove = false;
+        doc.holdWrittenKits(std::move(kits));
         selectLastKit(list);
     }
 }
@@ -115,9 +118,11 @@ void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker
     if (selected < 0)
         return;
     const qsizetype count = doc.kits().size();
-    const auto saveWithout = [&doc, &asker, selected] {
+    QList<Kit> written;
+    const auto saveWithout = [&doc, &asker, selected, &written] {
         doc.markRemoved(selected);
         const auto unmark = qScopeGuard([&doc] { doc.clearRemoveMarks(); });
+        written = doc.kitsWritten(true);
         return doc.save(asker, true);
     };
     WriteResult result = saveWithout();
@@ -129,7 +134,7 @@ void removeAndReload(KitDocument<Kit> &doc, QListWidget *list, WriteAsker &asker
         result = saveWithout();
     }
     if (result == WriteResult::Written || result == WriteResult::Unchanged) {
-        doc.load();
+        doc.holdWrittenKits(std::move(written));
         selectLastKit(list);
     }
 }

@@ -68,6 +68,28 @@ struct KitFormat {
 
 inline const QString TierMarker = QStringLiteral("\"zok_Tier\": ");
 
+// Whether a value comes back from the file exactly as it went in: JSON reads
+// it as the same text and the line readers find it whole. Quotes,
+// backslashes and control characters would need escapes the layout does
+// not write; braces and brackets open kits and lists to the smol reader; a
+// lone surrogate has no encoding.
+inline bool readsBackWhole(const QString &value)
+{
+    const char16_t *c = reinterpret_cast<const char16_t *>(value.constData());
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u < 0x20 || u == u'"' || u == u'\\' || u == u'{' || u == u'}' || u == u'[' || u == u']')
+            return false;
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (u > 0xDBFF || i + 1 == n || c[i + 1] < 0xDC00 || c[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 inline QString kitCaption(const QString &tier, qsizetype index)
 {
     return tier + QString::number(index);

@@ -166,17 +166,20 @@ public:
             else if (m_format.page.addTakesSlots)
                 kit.*(m_format.fields[f].field) = w.edit->text();
         }
-        QList<Kit> after = m_doc.kits();
-        after.append(kit);
-        if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, false), m_guard))
-            return;
+        if (reviewBeforeWrite()) {
+            QList<Kit> after = m_doc.kits();
+            after.append(kit);
+            if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, false), m_guard))
+                return;
+        }
         DesktopAsker asker(m_guard);
         addAndReload(m_doc, m_controls.list, asker, kit);
     }
 
     void saveClick()
     {
-        if (!reviewedBeforeWrite(m_doc, writeKits(m_doc.kits(), m_format, true), m_guard))
+        if (reviewBeforeWrite()
+            && !reviewedBeforeWrite(m_doc, writeKits(m_doc.kits(), m_format, true), m_guard))
             return;
         DesktopAsker asker(m_guard);
         saveAndReload(m_doc, m_controls.list, asker);
@@ -186,10 +189,12 @@ public:
         const int selected = selectedKit(m_controls.list, m_doc);
         if (selected < 0)
             return;
-        QList<Kit> after = m_doc.kits();
-        after[selected].Remove = true;
-        if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, true), m_guard))
-            return;
+        if (reviewBeforeWrite()) {
+            QList<Kit> after = m_doc.kits();
+            after[selected].Remove = true;
+            if (!reviewedBeforeWrite(m_doc, writeKits(after, m_format, true), m_guard))
+                return;
+        }
         DesktopAsker asker(m_guard);
         removeAndReload(m_doc, m_controls.list, asker, m_guard);
     }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QListWidget>
+#include <QAbstractItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -95,8 +96,32 @@ void syncList(QListWidget *list, const QStringList &texts)
 void refillList(QListWidget *list, const QStringList &texts)
 {
     const QSignalBlocker block(list);
-    list->clear();
-    list->addItems(texts);
+    list->selectionModel()->clear();
+    // The rows there are take their new texts in place, and the view hears
+    // of them once: a list of thousands refreshes in a frame. Their marks
+    // are set anew by whoever set them, from the same change.
+    QAbstractItemModel *model = list->model();
+    const int kept = int(std::min<qsizetype>(list->count(), texts.size()));
+    int first = -1, last = -1;
+    {
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < kept; ++i) {
+            QListWidgetItem *item = list->item(i);
+            if (item->text() == texts[i])
+                continue;
+            item->setText(texts[i]);
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first >= 0)
+        emit model->dataChanged(model->index(first, 0), model->index(last, 0));
+    if (list->count() > kept)
+        model->removeRows(kept, list->count() - kept);
+    if (texts.size() > kept)
+        list->addItems(texts.mid(kept));
+    list->scrollToTop();
 }
 
 QTabWidget *makeTabControl(QWidget *parent, const QString &name, const QRect &geometry)

@@ -102,6 +102,20 @@ WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
     return write(writeSmolCrate(crate, false), asker);
 }
 
+void SmolDocument::holdWrittenCrate(SmolCrate crate, bool leaveOutMarked)
+{
+    if (!asReadBack(crate, leaveOutMarked)) {
+        load(m_colourIndex);
+        return;
+    }
+    // The history speaks of this crate; a write that changed it ends it.
+    if (!sameCrate(m_crate, crate))
+        forgetHistory();
+    m_crate = std::move(crate);
+    m_readInPart = false;
+    emit reloaded();
+}
+
 QStringList SmolDocument::linesToWrite() const
 {
     return m_colourIndex < 0 ? QStringList() : writeSmolCrate(m_crate, false);

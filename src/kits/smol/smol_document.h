@@ -43,6 +43,10 @@ public:
     // gate; the kits held stay as they are until the file is read again.
     WriteResult saveWithNewKit(WriteAsker &asker);
     void reload() override;
+    // After a write of exactly this crate (with the kits marked left out
+    // when asked), it is what the file holds, without reading the file back
+    // where every value reads back whole; otherwise the file is read again.
+    void holdWrittenCrate(SmolCrate crate, bool leaveOutMarked);
     QStringList linesToWrite() const override;
     // Onto the colour loaded; raises when none was picked.
     void takeAsEdit(const QStringList &lines) override;

@@ -1,5 +1,7 @@
 #include "kits/smol/smol_file.h"
 
+#include "kits/kitfile.h"
+
 #include "config/errors.h"
 #include "config/fidelity.h"
 
@@ -239,6 +241,37 @@ QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
         piece.clear();
     }
     return out;
+}
+
+bool asReadBack(SmolCrate &crate, bool leaveOutMarked)
+{
+    if (leaveOutMarked)
+        crate.kits.removeIf([](const TSmolWeaponKit &k) { return k.Remove; });
+    bool whole = readsBackWhole(crate.colour) && readsBackWhole(crate.weaponCount);
+    const QList<SmolKitField> &fields = smolKitFields();
+    crate.captions.clear();
+    crate.captions.reserve(crate.kits.size());
+    for (qsizetype i = 0; i < crate.kits.size(); ++i) {
+        TSmolWeaponKit &kit = crate.kits[i];
+        kit.Remove = false;
+        for (const SmolKitField &field : fields) {
+            QString &value = kit.*(field.field);
+            if (!field.quoted) {
+                value = spareCountForFile(value);
+                // Digits beyond what a double holds exactly may be read otherwise.
+                whole = whole && value.size() <= 15;
+            } else {
+                whole = whole && readsBackWhole(value);
+            }
+        }
+        crate.captions << smolKitCaption(i);
+    }
+    for (const SmolLootSet &set : crate.lootSets) {
+        whole = whole && readsBackWhole(set.count);
+        for (const QString &entry : set.entries)
+            whole = whole && readsBackWhole(entry);
+    }
+    return whole;
 }
 
 SmolCrate smolCrateFromJson(const QJsonObject &root, const SmolCrate &from, QStringList *refused)

@@ -92,6 +92,12 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate);
 SmolCrate smolCrateFromJson(const QJsonObject &root, const SmolCrate &from,
                             QStringList *refused);
 
+// Makes the crate what a read of its written lines gives (the kits marked
+// left out when asked, spare counts as written, captions numbered); false
+// where a value would not read back whole, as the file's own bytes then
+// must tell.
+bool asReadBack(SmolCrate &crate, bool leaveOutMarked);
+
 // Decimal whole number with optional leading blanks and sign; raises the
 // conversion error otherwise.
 int toInteger(const QString &text);

@@ -522,38 +522,54 @@ bool SmolTab::smolColourChosen()
 // Add, Save and Remove: one write through the gate, then the file read
 // again with the last kit selected. A write that failed or was refused
 // leaves the kits as the file holds them.
-void SmolTab::smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write)
+void SmolTab::smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write,
+                                 const std::function<SmolCrate()> &written, bool leaveOutMarked)
 {
     DesktopAsker asker(m_guard);
-    WriteResult result = write(asker);
+    SmolCrate crate;
+    const auto writeNow = [&] {
+        crate = written();
+        return write(asker);
+    };
+    WriteResult result = writeNow();
     // After a conversion the click goes on, on the converted crate.
     if (result == WriteResult::Converted)
-        result = write(asker);
+        result = writeNow();
     if (result != WriteResult::Written && result != WriteResult::Unchanged)
         return;
     const auto selectLast = qScopeGuard([this] {
         m_smol.SmolWeaponKitList->setCurrentRow(m_smol.SmolWeaponKitList->count() - 1);
     });
-    SmolWeaponCrateColorChange();
+    // What was written is what the colour shown now holds.
+    if (m_doc.colourIndex() == m_smol.SmolWeaponCrateColor->currentIndex())
+        m_doc.holdWrittenCrate(std::move(crate), leaveOutMarked);
+    else
+        SmolWeaponCrateColorChange();
 }
 
 void SmolTab::Button1Click()
 {
     if (!smolColourChosen())
         return;
-    SmolCrate after = m_doc.crate();
-    after.kits.append(TSmolWeaponKit{});
-    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, false), m_guard))
+    const auto withNewKit = [this] {
+        SmolCrate after = m_doc.crate();
+        after.kits.append(TSmolWeaponKit{});
+        return after;
+    };
+    if (reviewBeforeWrite() && !reviewedBeforeWrite(m_doc, writeSmolCrate(withNewKit(), false), m_guard))
         return;
-    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.saveWithNewKit(asker); });
+    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.saveWithNewKit(asker); }, withNewKit,
+                       false);
 }
 
 void SmolTab::Button2Click()
 {
     if (!smolColourChosen()
-        || !reviewedBeforeWrite(m_doc, writeSmolCrate(m_doc.crate(), false), m_guard))
+        || (reviewBeforeWrite()
+            && !reviewedBeforeWrite(m_doc, writeSmolCrate(m_doc.crate(), false), m_guard)))
         return;
-    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.save(asker, false); });
+    smolWriteAndReload([this](WriteAsker &asker) { return m_doc.save(asker, false); },
+                       [this] { return m_doc.crate(); }, false);
 }
 
 void SmolTab::Button3Click()
@@ -564,11 +580,19 @@ void SmolTab::Button3Click()
     if (selected < 0)
         return;
     const qsizetype count = m_doc.kits().size();
-    SmolCrate after = m_doc.crate();
-    after.kits[selected].Remove = true;
-    if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, true), m_guard))
-        return;
+    if (reviewBeforeWrite()) {
+        SmolCrate after = m_doc.crate();
+        after.kits[selected].Remove = true;
+        if (!reviewedBeforeWrite(m_doc, writeSmolCrate(after, true), m_guard))
+            return;
+    }
     bool converted = false;
+    const auto without = [this, selected] {
+        SmolCrate after = m_doc.crate();
+        if (selected < after.kits.size())
+            after.kits[selected].Remove = true;
+        return after;
+    };
     smolWriteAndReload([this, selected, count, &converted](WriteAsker &asker) {
         // The conversion read the kits anew; the row picked may now be another kit.
         if (converted && m_doc.kits().size() != count) {
@@ -581,7 +605,7 @@ void SmolTab::Button3Click()
         const WriteResult result = m_doc.save(asker, true);
         converted = result == WriteResult::Converted;
         return result;
-    });
+    }, without, true);
 }
 
 // ---- slots ----

@@ -123,7 +123,10 @@ private:
     void showCrate();
     void refreshKit(int index);
     void storeSlot(int row, const QString &text);
-    void smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write);
+    // written gives the crate the write puts in the file, taken just before
+    // each try (with the kits to leave out marked).
+    void smolWriteAndReload(const std::function<WriteResult(WriteAsker &)> &write,
+                            const std::function<SmolCrate()> &written, bool leaveOutMarked);
     // Before the held crate is replaced: true to go on (saved or dropped),
     // false to stay.
     bool keepOrDropEdits();
