@@ -2,7 +2,6 @@
 // 100,000 entries (a file of 200,002 lines) and a generated 1,000,000-line
 // types file, each in a fresh process, against the same process with the
 // window shown and the catalogue empty.
-#include "config/disk_write.h"
 #include "bench_common.h"
 
 #include "app/tform2.h"
@@ -71,7 +70,7 @@ int main(int argc, char *argv[])
               << QStringLiteral("    </type>");
     lines << QStringLiteral("</types>");
     const QString small = dir.filePath(QStringLiteral("types_100k.xml"));
-    zok::writeFileBytes(small, zok::LineList(lines).toBytes());
+    writeLinesFile(small, lines);
     const QString large = dir.filePath(QStringLiteral("types_1m.xml"));
     writeGeneratedTypesFile(large, 1000000);
 

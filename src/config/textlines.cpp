@@ -1,5 +1,7 @@
 #include "config/textlines.h"
 
+#include <algorithm>
+
 #include "config/disk_write.h"
 #include "config/errors.h"
 
@@ -765,6 +767,48 @@ void LineList::setBytes(const QByteArray &bytes)
 
 QByteArray LineList::toBytes() const
 {
+#ifndef Q_OS_WIN
+    // UTF-8 straight from the lines, a plain ASCII line byte for byte: the
+    // same bytes as the whole text through the encoder, without building it.
+    // A surrogate (a lone one becomes U+FFFD there) takes the encoder's way.
+    const auto surrogate = [](const QString &l) {
+        for (const QChar c : l)
+            if (c.isSurrogate())
+                return true;
+        return false;
+    };
+    if (m_encoding == TextEncoding::None || m_encoding == TextEncoding::Ansi
+        || m_encoding == TextEncoding::Utf8) {
+        qsizetype size = m_encoding == TextEncoding::Utf8 ? 3 : 0;
+        for (const QString &l : m_lines)
+            size += l.size() + 2;
+        QByteArray out;
+        out.reserve(size);
+        if (m_encoding == TextEncoding::Utf8)
+            out.append("\xEF\xBB\xBF", 3);
+        for (const QString &l : m_lines) {
+            const char16_t *c = reinterpret_cast<const char16_t *>(l.constData());
+            const qsizetype n = l.size();
+            qsizetype i = 0;
+            while (i < n && c[i] < 0x80)
+                ++i;
+            if (i == n) {
+                const qsizetype at = out.size();
+                out.resize(at + n);
+                char *d = out.data() + at;
+                for (qsizetype k = 0; k < n; ++k)
+                    d[k] = char(c[k]);
+            } else if (!surrogate(l)) {
+                out.append(l.toUtf8());
+            } else {
+                return encodeText(m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                  m_encoding);
+            }
+            out.append("\r\n", 2);
+        }
+        return out;
+    }
+#endif
     QString text;
     qsizetype size = 0;
     for (const QString &l : m_lines)

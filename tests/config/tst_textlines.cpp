@@ -20,6 +20,8 @@ private slots:
     void saveWritesCrLfInRememberedEncoding_data();
     void saveWritesCrLfInRememberedEncoding();
     void bytesThatAreNotUtf8SurviveARoundTrip();
+    void linesEncodeAsTheWholeText_data();
+    void linesEncodeAsTheWholeText();
     void extractBetween_data();
     void extractBetween();
     void containsNeedsBothTexts();
@@ -149,6 +151,40 @@ void TextLinesTest::bytesThatAreNotUtf8SurviveARoundTrip()
     dir.write("cut.txt", QByteArray("\xEF\xBB\xBF" "Caf\xC3"));
     list.load("cut.txt");
     QCOMPARE(list.line(0).size(), 4);
+}
+
+void TextLinesTest::linesEncodeAsTheWholeText_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("encoding");
+    const QString lone = QString(QChar(0xD83D));
+    const QString low = QString(QChar(0xDE00));
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    for (const auto &[name, e] : {std::pair{"none", TextEncoding::None}, std::pair{"ansi", TextEncoding::Ansi},
+                                  std::pair{"utf-8", TextEncoding::Utf8}, std::pair{"utf-16le", TextEncoding::Utf16LE}}) {
+        const QByteArray n(name);
+        QTest::newRow(n + ", ascii") << QStringList{"{", "  \"a\": \"b\"", "}"} << int(e);
+        QTest::newRow(n + ", no lines") << QStringList{} << int(e);
+        QTest::newRow(n + ", empty lines") << QStringList{"", ""} << int(e);
+        QTest::newRow(n + ", accents") << QStringList{"caf\u00e9", "\u00c4pfel", "x"} << int(e);
+        QTest::newRow(n + ", pair") << QStringList{"a" + pair, pair} << int(e);
+        QTest::newRow(n + ", lone high at the end") << QStringList{"a" + lone, "b"} << int(e);
+        QTest::newRow(n + ", lone low") << QStringList{low + "a", "b" + low} << int(e);
+        QTest::newRow(n + ", mark as text") << QStringList{QString(QChar(0xFEFF)) + "a"} << int(e);
+    }
+}
+
+// Lines are encoded as their whole text would be, line breaks included.
+void TextLinesTest::linesEncodeAsTheWholeText()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, encoding);
+    LineList list(lines);
+    list.setEncoding(TextEncoding(encoding));
+    QString text;
+    for (const QString &l : lines)
+        text += l + QStringLiteral("\r\n");
+    QCOMPARE(list.toBytes(), encodeText(text, TextEncoding(encoding)));
 }
 
 void TextLinesTest::extractBetween_data()
