@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zok;
@@ -318,7 +319,7 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate_data()
 {
     QTest::addColumn<QString>("action");
     for (const char *a : {"clothing add", "weapon save", "general remove", "smol add", "smol remove",
-                          "activation", "colour question", "close", "AddTypes"})
+                          "activation", "colour question", "close", "AddTypes", "general restore"})
         QTest::newRow(a) << QString::fromLatin1(a);
 }
 
@@ -339,6 +340,13 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate()
                          {"<type name=\"Rifle1\">", "<attachments chance=\"1\">",
                           "<item name=\"Part1\" chance=\"1\" />", "</attachments>", "</type>"});
         w.desktop.filesToChoose << w.dir.file("cfgspawnabletypes.xml");
+    }
+    if (action == "general restore") {
+        // A version to restore: the one a save replaced.
+        w.edit();
+        w.click(SaveButtons[tab]);
+        QCOMPARE(backupsOf(w.file()).size(), 1);
+        gated.clear();
     }
     const QMap<QString, QByteArray> before = snapshot();
     if (action == "clothing add" || action == "smol add") {
@@ -363,6 +371,13 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate()
     } else if (action == "AddTypes") {
         w.click("AddTypes");
         QVERIFY(waitForCatalogue(*w.form));
+    } else if (action == "general restore") {
+        w.click("GeneralHistory");
+        auto *dialog = w.form->findChild<QWidget *>("HistoryDialog");
+        QVERIFY(dialog);
+        auto *rows = dialog->findChild<QTreeWidget *>("HistoryList");
+        rows->setCurrentItem(rows->topLevelItem(0));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("HistoryRestore"), Qt::LeftButton);
     }
     QVERIFY2(w.desktop.errors.isEmpty(), qPrintable(w.desktop.errors.join('\n')));
     const QMap<QString, QByteArray> after = snapshot();
