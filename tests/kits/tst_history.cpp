@@ -10,6 +10,7 @@
 #include "widgets/diff_view.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,6 +82,20 @@ void restoreVersion(const TestWindow &w, int row)
     auto *button = dialog->findChild<QPushButton *>("HistoryRestore");
     QVERIFY(button->isVisible() && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// With ZOK_SCREENSHOTS set to a folder, the dialogs the tests open are
+// saved there as pictures, to look at. An absolute path: each test runs in
+// a working directory of its own.
+void keepPicture(QWidget *widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("ZOK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QVERIFY2(QDir::isAbsolutePath(folder), "ZOK_SCREENSHOTS must be an absolute path");
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QVERIFY(widget->grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
 }
 
 QStringList rowTexts(QTreeWidgetItem *item)
@@ -163,6 +178,7 @@ void HistoryTest::historyListsTheVersionsOfThreeSaves()
         "kit red5 added", "  zok_Category: \"valuable\"", "  zok_Tier: \"red\"",
         "  zok_Type: \"GoldNugget\""};
     QCOMPARE(dialog->findChild<DiffView *>("HistoryDiff")->lines(), expected);
+    keepPicture(dialog, "history.png");
 
     // Another save while it is open lists the version it replaced.
     w.selectKit(2);
@@ -319,6 +335,8 @@ void HistoryTest::reviewShowsExactlyTheFieldsEdited()
              (QStringList{"2 kits changed", "kit yellow0 changed", "  zok_Category: \"food\" -> \"drink\"",
                           "kit green2 changed", "  zok_Category: \"medical\" -> \"tools\""}));
     QCOMPARE(w.file(), before);  // a review writes nothing
+    DifferencesBox box(shown, w.form.get());
+    keepPicture(&box, "review.png");
     QVERIFY(w.form->generalTab().document().isModified());
 
     // The button shows the same.
@@ -410,6 +428,8 @@ void HistoryTest::changedOnDiskShowsBothChanges()
              (QStringList{"1 kit changed", "kit yellow0 changed", "  zok_Category: \"food\" -> \"drink\""}));
     QCOMPARE(w.file(), other);
     QVERIFY(w.form->generalTab().document().isModified());
+    DifferencesBox box(shown, w.form.get());
+    keepPicture(&box, "conflict.png");
 
     // Known now, the answer given after it counts: Overwrite writes the edits.
     w.desktop.answers << "Show Differences" << "Overwrite";
