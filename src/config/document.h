@@ -48,12 +48,14 @@ public:
     virtual void converted(const Document &doc, const QStringList &notCarried) = 0;
 };
 
-// What the gate writes: lines in an encoding, or the file's own content in
-// the editor's layout (a conversion).
+// What the gate writes: lines in an encoding, the file's own content in
+// the editor's layout (a conversion), or bytes exactly as given.
 struct WriteContent {
     QStringList lines;
     TextEncoding encoding = TextEncoding::None;
     bool conversion = false;
+    bool exact = false;
+    QByteArray bytes;  // exact: what is written
 
     WriteContent(QStringList l, TextEncoding e = TextEncoding::None)
         : lines(std::move(l)), encoding(e) {}
@@ -61,6 +63,17 @@ struct WriteContent {
     {
         WriteContent c{QStringList()};
         c.conversion = true;
+        return c;
+    }
+    // A version of the file put back as it was kept (a restore): written
+    // byte for byte even where the editor's layout could not hold it, so
+    // the file as it is now is not asked about as protected; the file is
+    // read again after, and what was held before is gone.
+    static WriteContent exactBytes(QByteArray b)
+    {
+        WriteContent c{QStringList()};
+        c.exact = true;
+        c.bytes = std::move(b);
         return c;
     }
 };
@@ -97,6 +110,11 @@ public:
     // A failed write raises with the file's name, leaving the file, the
     // backups and the document as they were.
     WriteResult write(const WriteContent &what, WriteAsker &asker);
+    // While the gate asks about a write: the bytes it would write; empty
+    // otherwise.
+    const QByteArray &bytesAsked() const { return m_asked; }
+    // The text read or written last, its lines joined by newlines.
+    const QString &textHeld() const { return m_text; }
 
     // Edits not yet written; each user edit is one undo step.
     QUndoStack &undoStack() { return m_undo; }
@@ -182,6 +200,8 @@ private:
     // What the file holds now: the bytes held where its status shows no
     // change since, else read. Raises when it cannot be read.
     QByteArray bytesOnDisk(qint64 limit) const;
+    // Reads written bytes again: the document holds what the file holds.
+    void readWritten();
     // The file's bytes in the editor's layout; raises when they cannot be.
     QByteArray conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const;
     void watch();
@@ -205,6 +225,7 @@ private:
     bool m_noticeAgain = false;  // and another came meanwhile
     QString m_diskNotice;
     QFileSystemWatcher *m_watcher = nullptr;
+    QByteArray m_asked;
 };
 
 namespace testing {
