@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -50,14 +51,17 @@ int startOnce(int argc, char *argv[], bool editor)
     if (!QTest::qWaitForWindowExposed(window.get()))
         return 1;
     window->repaint();
-    std::printf("%.3f\n", msSince(t));
+    // The process's CPU time from its start, libraries loaded included.
+    struct timespec cpu;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("%.3f %.3f\n", msSince(t), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
     std::fflush(stdout);
     return 0;
 }
 
 // From the process start to the shown window's first paint, as the user
 // waits for it: loading the libraries counts too.
-double startInChild(const QString &self, const QString &which)
+double startInChild(const QString &self, const QString &which, double *cpuMs)
 {
     QProcess child;
     QElapsedTimer t;
@@ -66,6 +70,8 @@ double startInChild(const QString &self, const QString &which)
     child.waitForReadyRead(-1);
     const double ms = msSince(t);
     child.waitForFinished(-1);
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    *cpuMs = f.size() == 2 ? f[1].toDouble() : 0;
     return ms;
 }
 
@@ -82,13 +88,19 @@ int main(int argc, char *argv[])
     QDir::setCurrent(dir.path());
     writeConfigRoot();
     const QString self = QCoreApplication::applicationFilePath();
-    Figures minimal, editor;
+    Figures minimal, editor, minimalCpu, editorCpu;
     for (int run = 0; run < kRuns; ++run) {
-        minimal.add(startInChild(self, QStringLiteral("--minimal")));
-        editor.add(startInChild(self, QStringLiteral("--editor")));
+        double cpu = 0;
+        minimal.add(startInChild(self, QStringLiteral("--minimal"), &cpu));
+        minimalCpu.add(cpu);
+        editor.add(startInChild(self, QStringLiteral("--editor"), &cpu));
+        editorCpu.add(cpu);
     }
-    std::printf("start-up to the window shown and painted | minimal Qt window %6.1f ms | editor"
-                " %6.1f ms %4.2fx  (median of %d, each a fresh process)\n",
-                minimal.median(), editor.median(), editor.median() / minimal.median(), kRuns);
+    std::printf("start-up to the window shown and painted | minimal Qt window %6.1f ms wall, %6.1f ms"
+                " CPU | editor %6.1f ms %4.2fx wall, %6.1f ms %4.2fx CPU  (median of %d, each a fresh"
+                " process)\n",
+                minimal.median(), minimalCpu.median(), editor.median(),
+                editor.median() / minimal.median(), editorCpu.median(),
+                editorCpu.median() / minimalCpu.median(), kRuns);
     return 0;
 }
