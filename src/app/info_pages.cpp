@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QStringList>
 #include <QUrl>
 
@@ -65,18 +66,24 @@ ClickableLabel *linkText(QWidget *page, const QString &name, const QString &text
     return link;
 }
 
-// The picture scaled to fit its box, proportions kept, centred. A missing
-// resource leaves the box empty rather than stopping the window.
+// The box of a picture; the picture itself comes once the window is up.
 QLabel *picture(QWidget *page, const QString &name, const QString &resource, const QRect &box)
 {
     auto *label = new QLabel(page);
     label->setObjectName(name);
     label->setGeometry(box);
     label->setAlignment(Qt::AlignCenter);
-    const QPixmap pixmap(resource);
-    if (!pixmap.isNull())
-        label->setPixmap(pixmap.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setProperty("pictureResource", resource);
     return label;
+}
+
+// The picture scaled to fit its box, proportions kept, centred. A missing
+// resource leaves the box empty rather than stopping the window.
+void showPicture(QLabel *label)
+{
+    const QPixmap pixmap(label->property("pictureResource").toString());
+    if (!pixmap.isNull())
+        label->setPixmap(pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 } // namespace
 
@@ -134,8 +141,22 @@ void TForm2::buildInfoPages()
     m_info.Text1 = linkText(credits, QStringLiteral("Text1"), QStringLiteral("My Discord"),
                             {0, 512});
 
+    connect(m_frame.Z, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_frame.Z->widget(index) == m_frame.TabItem2)
+            loadInfoPictures();
+    });
+
     m_guard.wire(this, m_info.Text7, &ClickableLabel::clicked, [this] { Text7Click(); });
     m_guard.wire(this, m_info.Text1, &ClickableLabel::clicked, [this] { Text1Click(); });
+}
+
+void TForm2::loadInfoPictures()
+{
+    if (m_picturesShown)
+        return;
+    m_picturesShown = true;
+    showPicture(m_info.Image1);
+    showPicture(m_info.Image2);
 }
 
 // Whether the browser opened is not checked: nothing could be done about it.

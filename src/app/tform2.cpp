@@ -491,6 +491,8 @@ void TForm2::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Not on the first screen: after it is painted.
+    QTimer::singleShot(100, this, &TForm2::loadInfoPictures);
     fitToScreen();
     followScreen();
     // The window manager's frame is known only once the window is up.

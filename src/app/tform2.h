@@ -140,6 +140,9 @@ private:
     void followScreen();
     void orderTabStops();
     void buildInfoPages();
+    // The Info pages' pictures: decoded after the window's first paint, or
+    // when the Info tab is opened before that.
+    void loadInfoPictures();
 
     Desktop &m_desktop;
     Guard m_guard;
@@ -150,6 +153,7 @@ private:
     QList<FrameKitTab> m_kitTabs;
     NameChecks *m_names = nullptr;
     bool m_shownOnce = false;
+    bool m_picturesShown = false;
     QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
     QTimer m_statusTimer;

@@ -185,8 +185,9 @@ void InfoPagesTest::picturesAreTheProjectsOwn()
     QVERIFY(image1 && image2);
     QCOMPARE(image1->geometry(), QRect(0, 174, 1057, 115));
     QCOMPARE(image2->geometry(), QRect(-8, 374, 1057, 403));
-    QCOMPARE(image1->pixmap().height(), 115);
-    QCOMPARE(image2->pixmap().height(), 403);
+    // Decoded once the window is up.
+    QTRY_COMPARE(image1->pixmap().height(), 115);
+    QTRY_COMPARE(image2->pixmap().height(), 403);
     QVERIFY(qAbs(image2->pixmap().width() - 896 * 403 / 418) <= 1);
 }
 
