@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
 #include "config/errors.h"
+#include "config/piecewise_read.h"
 #include "config/textlines.h"
 #include "widgets/desktop.h"
 
@@ -98,7 +99,7 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
         [outcome, chosenFile](QPromise<void> &) {
             try {
                 LineList file;
-                file.load(chosenFile, CatalogueFileLimit);
+                loadInPieces(file, chosenFile, [] {}, CatalogueFileLimit);
                 outcome->encoding = file.encoding();
                 outcome->prepared = CatalogueModel::prepare(file.lines());
                 outcome->loaded = true;
