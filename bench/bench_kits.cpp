@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
@@ -109,6 +110,13 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
     writeEmptyConfigRoot();
     writeLinesFile(tab.file, tab.lines);
     const QString file = zok::fullPath(tab.file);
+    if (QFileInfo(file).size() > zok::ConfigFileLimit) {
+        std::printf("%-9s %5lld kits  %.1f MB, over the %lld MB the editor reads: not measured\n",
+                    qPrintable(tab.title), (long long)kits, QFileInfo(file).size() / 1048576.0,
+                    (long long)(zok::ConfigFileLimit / 1048576));
+        QDir::setCurrent(QDir::tempPath());
+        return;
+    }
 
     Figures bare, save, add, remove;
     // The baseline: the file's bytes read, written whole and read again.
@@ -127,6 +135,8 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
 
     BenchDesktop desktop;
     std::unique_ptr<zok::TForm2> window = zok::createMainWindow(desktop);
+    if (!window)
+        return;
     window->show();
     QCoreApplication::processEvents();
     tab.open(*window);
