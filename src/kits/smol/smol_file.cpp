@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace zok {
@@ -161,21 +162,34 @@ QStringList smolHead(const SmolCrate &crate)
 
 void smolKitLines(const TSmolWeaponKit &kit, bool last, QStringList *out)
 {
-    const QString eight(8, QLatin1Char(' '));
-    const QString twelve(12, QLatin1Char(' '));
+    // What stands before and after each value is the same for every kit:
+    // built once, so each line costs one allocation.
     const QList<SmolKitField> &fields = smolKitFields();
-    *out << eight + QLatin1Char('{');
+    static const auto ends = [] {
+        QList<std::pair<QString, QString>> e;
+        const QList<SmolKitField> &all = smolKitFields();
+        for (qsizetype f = 0; f < all.size(); ++f) {
+            const bool lastField = f == all.size() - 1;
+            e.append({QString(12, QLatin1Char(' ')) + startMarker(all[f]),
+                      all[f].quoted ? (lastField ? QStringLiteral("\"") : QStringLiteral("\","))
+                                    : QStringLiteral(",")});
+        }
+        return e;
+    }();
+    static const QString open = QStringLiteral("        {");
+    static const QString close = QStringLiteral("        }");
+    static const QString closeComma = QStringLiteral("        },");
+    *out << open;
     for (qsizetype f = 0; f < fields.size(); ++f) {
         const SmolKitField &field = fields[f];
-        const bool lastField = f == fields.size() - 1;
-        QString value = kit.*(field.field);
-        if (!field.quoted)
-            value = spareCountForFile(value);
-        *out << twelve + startMarker(field) + value
-                + (field.quoted ? (lastField ? QStringLiteral("\"") : QStringLiteral("\","))
-                                : QStringLiteral(","));
+        const QString &value = kit.*(field.field);
+        const QString written = field.quoted ? value : spareCountForFile(value);
+        QString line;
+        line.reserve(ends[f].first.size() + written.size() + ends[f].second.size());
+        line.append(ends[f].first).append(written).append(ends[f].second);
+        *out << line;
     }
-    *out << eight + (last ? QStringLiteral("}") : QStringLiteral("},"));
+    *out << (last ? close : closeComma);
 }
 
 QStringList smolTail(const SmolCrate &crate)
