@@ -42,7 +42,7 @@ qsizetype writeTypes(const QString &path, const QString &suffix, qsizetype minLi
     } while (out.size() < minLines);
     out << src.mid(last);
     QDir().mkpath(QFileInfo(path).path());
-    zok::LineList(out).save(path);
+    writeLines(path, out);
     return out.size();
 }
 

@@ -72,7 +72,8 @@ void CataloguePanel::jobEnded()
     const auto finish = [this] {
         if (!m_pendingEconomy.isEmpty()) {
             const QString next = std::exchange(m_pendingEconomy, QString());
-            startEconomy(next, m_pendingRemember, std::exchange(m_pendingPrevious, nullptr));
+            startEconomy(next, m_pendingRemember, std::exchange(m_pendingPrevious, nullptr),
+                         std::exchange(m_pendingFromCache, false));
             return;
         }
         setIdle();
@@ -99,7 +100,7 @@ void CataloguePanel::dispose(CatalogueModel::Prepared &&old)
 {
     if (old.entries.size() < 65536)
         return;  // freed here at once, quicker than a hand-over
-    QtConcurrent::run([old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
+    (void)QtConcurrent::run([old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
 }
 
 void CataloguePanel::EconomyClick()
@@ -120,6 +121,7 @@ void CataloguePanel::EconomyForgetClick()
         m_watcher->cancel();
     m_pendingEconomy.clear();
     m_pendingPrevious = nullptr;
+    m_pendingFromCache = false;
     // The catalogue keeps its entries; it just no longer stands for a server.
     m_mission = MissionCatalogue();
     showMission();
@@ -131,7 +133,7 @@ void CataloguePanel::readEconomy(const QString &missionDir, bool remember)
 }
 
 void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
-                                  std::shared_ptr<const MissionCatalogue> previous)
+                                  std::shared_ptr<const MissionCatalogue> previous, bool fromCache)
 {
     if (m_job != Job::None) {
         // One worker at a time: a read of another folder makes the running
@@ -141,6 +143,11 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
         m_pendingEconomy = missionDir;
         m_pendingRemember = remember;
         m_pendingPrevious = std::move(previous);
+        m_pendingFromCache = fromCache;
+        return;
+    }
+    if (fromCache) {
+        startCachedEconomy(missionDir);
         return;
     }
     struct Outcome {
@@ -187,19 +194,54 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
 void CataloguePanel::openRememberedEconomy()
 {
     const QString dir = rememberedMission(configRoot());
-    if (dir.isEmpty())
-        return;
-    std::optional<MissionCatalogue> cached = loadMissionCache(missionCacheFile(configRoot()), dir);
-    if (!cached) {
-        startEconomy(dir, false, nullptr);
-        return;
-    }
-    // Shown at once; read again behind it only where a source moved.
-    dispose(m_catalogue->adopt(CatalogueModel::prepare(cached->rows)));
-    m_mission = *cached;
-    showMission();
-    if (!missionUnchanged(m_mission))
-        startEconomy(dir, false, std::make_shared<const MissionCatalogue>(std::move(*cached)));
+    if (!dir.isEmpty())
+        startEconomy(dir, false, nullptr, true);
+}
+
+void CataloguePanel::startCachedEconomy(const QString &missionDir)
+{
+    // The cache of a large economy takes longer than a frame to load and
+    // prepare: it is read on the worker like the sources, and the window
+    // shows meanwhile.
+    struct Outcome {
+        std::optional<MissionCatalogue> cached;
+        bool unchanged = false;
+        CatalogueModel::Prepared prepared;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const QString cacheFile = missionCacheFile(configRoot());
+    startJob(
+        Job::Economy,
+        [outcome, missionDir, cacheFile](QPromise<void> &promise) {
+            outcome->cached = loadMissionCache(cacheFile, missionDir);
+            if (!outcome->cached || promise.isCanceled())
+                return;
+            outcome->unchanged = missionUnchanged(*outcome->cached);
+            outcome->prepared = CatalogueModel::prepare(outcome->cached->rows);
+        },
+        [this, outcome, missionDir] {
+            if (!outcome->cached) {
+                // No cache to show: the sources are read.
+                queueEconomy(missionDir, false, nullptr);
+                return;
+            }
+            // Shown now; read again behind it only where a source moved.
+            dispose(m_catalogue->adopt(std::move(outcome->prepared)));
+            m_mission = *outcome->cached;
+            showMission();
+            if (!outcome->unchanged)
+                queueEconomy(missionDir, false,
+                             std::make_shared<const MissionCatalogue>(std::move(*outcome->cached)));
+        });
+}
+
+void CataloguePanel::queueEconomy(const QString &missionDir, bool remember,
+                                  std::shared_ptr<const MissionCatalogue> previous)
+{
+    m_pendingEconomy = missionDir;
+    m_pendingRemember = remember;
+    m_pendingPrevious = std::move(previous);
+    m_pendingFromCache = false;
 }
 
 void CataloguePanel::showMission()
