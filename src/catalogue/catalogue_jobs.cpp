@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
+#include "config/background_pool.h"
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
@@ -57,7 +58,7 @@ void CataloguePanel::startJob(Job job, std::function<void(QPromise<void> &)> wor
     m_cat.ProgressBar1->setRange(0, 1);
     m_cat.ProgressBar1->setValue(0);
     m_cat.ProgressBar1->show();
-    m_watcher->setFuture(QtConcurrent::run(std::move(work)));
+    m_watcher->setFuture(QtConcurrent::run(backgroundPool(), std::move(work)));
 }
 
 void CataloguePanel::jobEnded()
@@ -100,7 +101,8 @@ void CataloguePanel::dispose(CatalogueModel::Prepared &&old)
 {
     if (old.entries.size() < 65536)
         return;  // freed here at once, quicker than a hand-over
-    (void)QtConcurrent::run([old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
+    (void)QtConcurrent::run(backgroundPool(),
+                            [old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
 }
 
 void CataloguePanel::EconomyClick()

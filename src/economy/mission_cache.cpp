@@ -80,8 +80,13 @@ void rememberMission(const QString &configRoot, const QString &missionDir)
     QSettings settings;
     const QString key = configRootKey(configRoot);
     QList<Remembered> all = readAll(settings);
+    const QString mission = QDir::cleanPath(QFileInfo(missionDir).absoluteFilePath());
+    // The same folder read again: nothing to write (a write syncs to disk).
+    for (const Remembered &r : std::as_const(all))
+        if (r.root == key && r.mission == mission)
+            return;
     all.removeIf([&key](const Remembered &r) { return r.root == key; });
-    all.append({key, QDir::cleanPath(QFileInfo(missionDir).absoluteFilePath())});
+    all.append({key, mission});
     writeAll(settings, all);
 }
 

@@ -2,7 +2,7 @@
 
 #include "config/errors.h"
 #include "config/textlines.h"
-#include "economy/listing_lines.h"
+#include "economy/type_cut.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,9 +15,6 @@ namespace zok {
 
 namespace {
 
-// Tokens parsed between two looks at the cancel flag.
-constexpr int kCancelEvery = 8192;
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -28,29 +25,6 @@ QString joinPath(const QString &dir, QString relative)
 {
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(dir + QLatin1Char('/') + relative);
-}
-
-// Blank lines before the XML declaration stop a strict parser at once
-// although every server reads such a file; they are passed over, and the
-// lines they took are added back to the positions reported.
-QByteArray withoutLeadingBlanks(const QByteArray &bytes, int *linesSkipped)
-{
-    *linesSkipped = 0;
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        start = 3;
-    qsizetype i = start;
-    int lines = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r'
-                                || bytes[i] == '\n')) {
-        if (bytes[i] == '\n')
-            ++lines;
-        ++i;
-    }
-    if (i == start || !bytes.mid(i, 5).startsWith("<?xml"))
-        return bytes;
-    *linesSkipped = lines;
-    return bytes.mid(i);
 }
 
 QString faultText(const QXmlStreamReader &xml, int linesSkipped)
@@ -71,8 +45,8 @@ struct Registration {
 QList<Registration> readCore(const QString &missionDir, const QByteArray &raw, QString *fault)
 {
     int skippedLines = 0;
-    const QByteArray bytes = withoutLeadingBlanks(raw, &skippedLines);
-    QXmlStreamReader xml(bytes);
+    const qsizetype from = leadingBlanks(raw, &skippedLines);
+    QXmlStreamReader xml(from == 0 ? raw : raw.mid(from));
     QList<Registration> found;
     QString folder;
     bool inCe = false;
@@ -108,74 +82,13 @@ QList<Registration> readCore(const QString &missionDir, const QByteArray &raw, Q
     return found;
 }
 
-// One <type> element's rows, as the line import makes them of the same
-// lines: a types file gives the name; a spawnable-types file gives, when
-// the type's first inner element is its attachments, a separator, the name
-// and the heading, then every item name, then a separator at its end.
-void parseTypes(EconomySource &src, const QByteArray &raw, const CancelCheck &cancelled)
+void parseTypes(EconomySource &src, const QByteArray &bytes, const CancelCheck &cancelled)
 {
-    int skippedLines = 0;
-    const QByteArray bytes = withoutLeadingBlanks(raw, &skippedLines);
-    QXmlStreamReader xml(bytes);
-    const bool spawnable = src.kind == EconomyFileKind::SpawnableTypes;
-    int depth = 0;
-    bool inType = false;
-    bool firstChild = false;
-    int rowsBefore = 0;
-    int tokens = 0;
-    const auto closeType = [&] {
-        src.rowCounts.append(int(src.rows.size()) - rowsBefore);
-        inType = false;
-    };
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (++tokens == kCancelEvery) {
-            tokens = 0;
-            if (cancelled && cancelled())
-                return;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 2) {
-                if (xml.name() != u"type")
-                    continue;
-                const QString name = xml.attributes().value(QLatin1String("name")).toString();
-                if (name.isEmpty())
-                    continue;
-                inType = true;
-                firstChild = true;
-                rowsBefore = int(src.rows.size());
-                src.typeNames.append(name);
-                if (!spawnable)
-                    src.rows.append(name);
-            } else if (inType && spawnable) {
-                if (depth == 3 && firstChild) {
-                    firstChild = false;
-                    if (xml.name() == u"attachments") {
-                        const QString &name = src.typeNames.last();
-                        src.rows << SeparatorLine << name << attachmentHeading(name);
-                    }
-                }
-                if (xml.name() == u"item") {
-                    const QString item = xml.attributes().value(QLatin1String("name")).toString();
-                    if (!item.isEmpty())
-                        src.rows.append(item);
-                }
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == 2 && inType) {
-                if (spawnable)
-                    src.rows.append(SeparatorLine);
-                closeType();
-            }
-            --depth;
-        }
-    }
-    // A type cut off by a fault keeps what it had.
-    if (inType)
-        closeType();
-    if (xml.hasError())
-        src.fault = faultText(xml, skippedLines);
+    TypeCut cut = cutTypes(bytes, src.kind, cancelled);
+    src.typeNames = std::move(cut.typeNames);
+    src.rowCounts = std::move(cut.rowCounts);
+    src.rows = std::move(cut.rows);
+    src.fault = std::move(cut.fault);
 }
 
 QByteArray hashOf(const QByteArray &bytes)
