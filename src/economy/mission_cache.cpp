@@ -17,7 +17,8 @@ const QString kMissions = QStringLiteral("missionFolders");
 const QString kRootKey = QStringLiteral("configRoot");
 const QString kMissionKey = QStringLiteral("missionFolder");
 constexpr quint32 kMagic = 0x5A4F4B45;  // "ZOKE"
-constexpr quint32 kFormat = 1;
+// 2: the sources' hashes changed kind.
+constexpr quint32 kFormat = 2;
 
 struct Remembered {
     QString root;

@@ -4,7 +4,6 @@
 #include "config/textlines.h"
 #include "economy/type_cut.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -91,9 +90,17 @@ void parseTypes(EconomySource &src, const QByteArray &bytes, const CancelCheck &
     src.fault = std::move(cut.fault);
 }
 
+// Tells a touched file from a changed one: two 64-bit hashes of the bytes
+// under different seeds, several times quicker than a cryptographic hash
+// over a few dozen MB; no one forges a mission file against it.
 QByteArray hashOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    QByteArray out;
+    for (const size_t seed : {size_t(0x5A4F4B45), size_t(0x4D495353)}) {
+        const quint64 h = quint64(qHashBits(bytes.constData(), size_t(bytes.size()), seed));
+        out.append(reinterpret_cast<const char *>(&h), sizeof h);
+    }
+    return out;
 }
 
 QString countText(qsizetype n, const char *one, const char *many)
@@ -252,6 +259,15 @@ void mergeMission(MissionCatalogue &cat)
     cat.skipped.clear();
     cat.faults.clear();
     QSet<QString> names, typeRows, listings;
+    qsizetype typeCount = 0, rowCount = 0;
+    for (const EconomySource &src : std::as_const(cat.sources)) {
+        typeCount += src.typeNames.size();
+        rowCount += src.rows.size();
+    }
+    names.reserve(typeCount);
+    typeRows.reserve(typeCount);
+    cat.names.reserve(typeCount);
+    cat.rows.reserve(rowCount);
     for (const EconomySource &src : std::as_const(cat.sources)) {
         if (!src.skipped.isEmpty()) {
             cat.skipped << QStringLiteral("%1: %2").arg(native(src.path), src.skipped);
@@ -265,12 +281,14 @@ void mergeMission(MissionCatalogue &cat)
         for (qsizetype i = 0; i < src.typeNames.size(); ++i) {
             const QString &name = src.typeNames[i];
             const int count = src.rowCounts.value(i);
-            if (!names.contains(name)) {
-                names.insert(name);
+            // One hash lookup each: a name is new when the insert grew the set.
+            const qsizetype known = names.size();
+            names.insert(name);
+            if (names.size() != known)
                 cat.names.append(name);
-            }
-            if (!listed.contains(name)) {
-                listed.insert(name);
+            const qsizetype listedBefore = listed.size();
+            listed.insert(name);
+            if (listed.size() != listedBefore) {
                 for (qsizetype r = at; r < at + count && r < src.rows.size(); ++r)
                     cat.rows.append(src.rows[r]);
             }
