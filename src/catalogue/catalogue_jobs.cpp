@@ -14,6 +14,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
+#include <QMutexLocker>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -28,7 +29,10 @@ CataloguePanel::~CataloguePanel()
     // told to stop, and it stops at its next look at the flag.
     if (m_watcher) {
         m_watcher->disconnect(this);
-        m_watcher->cancel();
+        {
+            const QMutexLocker lock(m_memoryLock.get());
+            m_watcher->cancel();
+        }
         m_watcher->waitForFinished();
     }
 }
@@ -118,9 +122,13 @@ void CataloguePanel::EconomyClick()
 
 void CataloguePanel::EconomyForgetClick()
 {
-    forgetMission(configRoot());
-    if (m_job == Job::Economy)
-        m_watcher->cancel();
+    {
+        // A read that has not yet remembered its folder never will.
+        const QMutexLocker lock(m_memoryLock.get());
+        if (m_job == Job::Economy)
+            m_watcher->cancel();
+        forgetMission(configRoot());
+    }
     m_pendingEconomy.clear();
     m_pendingPrevious = nullptr;
     m_pendingFromCache = false;
@@ -140,8 +148,10 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
     if (m_job != Job::None) {
         // One worker at a time: a read of another folder makes the running
         // read pointless, an import or load is let finish.
-        if (m_job == Job::Economy)
+        if (m_job == Job::Economy) {
+            const QMutexLocker lock(m_memoryLock.get());
             m_watcher->cancel();
+        }
         m_pendingEconomy = missionDir;
         m_pendingRemember = remember;
         m_pendingPrevious = std::move(previous);
@@ -162,7 +172,8 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
     const QString rootKey = configRoot();
     startJob(
         Job::Economy,
-        [outcome, missionDir, previous, cacheFile](QPromise<void> &promise) {
+        [outcome, missionDir, previous, cacheFile, remember, rootKey,
+         memoryLock = m_memoryLock](QPromise<void> &promise) {
             outcome->catalogue = readMission(
                 missionDir,
                 [&promise](int done, int total) {
@@ -175,6 +186,14 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
             // The next start shows it from here without reading a source.
             saveMissionCache(outcome->catalogue, cacheFile, &outcome->cacheError);
             outcome->prepared = CatalogueModel::prepare(outcome->catalogue.rows);
+            if (remember) {
+                // Here, not on the window's thread: a settings write syncs
+                // to disk. Under the lock a cancel is either before (and
+                // nothing is written) or after (and undoes it).
+                const QMutexLocker lock(memoryLock.get());
+                if (!promise.isCanceled())
+                    rememberMission(rootKey, outcome->catalogue.missionDir);
+            }
         },
         [this, outcome, remember, rootKey] {
             if (!outcome->catalogue.error.isEmpty())
@@ -183,6 +202,7 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
                 return;
             dispose(m_catalogue->adopt(std::move(outcome->prepared)));
             m_mission = std::move(outcome->catalogue);
+            // Written on the worker already; only a read here.
             if (remember)
                 rememberMission(rootKey, m_mission.missionDir);
             showMission();

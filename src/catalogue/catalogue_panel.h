@@ -6,6 +6,7 @@
 #include "widgets/catalogue_access.h"
 
 #include <QFuture>
+#include <QMutex>
 #include <QPromise>
 #include <QObject>
 #include <functional>
@@ -151,6 +152,8 @@ private:
     std::shared_ptr<const MissionCatalogue> m_pendingPrevious;
     bool m_pendingFromCache = false;
     MissionCatalogue m_mission;  // the catalogue's economy; empty missionDir: none
+    // Taken by a read to remember its folder and by every cancel of a read.
+    std::shared_ptr<QMutex> m_memoryLock = std::make_shared<QMutex>();
 };
 
 } // namespace zok
