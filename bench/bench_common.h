@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -47,12 +46,18 @@ inline QString fixture(const QString &name)
     return QStringLiteral(ZOK_FIXTURES "/economy/") + name;
 }
 
-// Writes lines as the editor lays a file out (CR LF after each), bare.
-inline void writeLinesFile(const QString &path, const QStringList &lines)
+// A generated input file, written as the editor writes a line list.
+inline void writeLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile f(zok::fullPath(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(zok::LineList(lines).toBytes()) < 0 || !f.commit())
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(zok::LineList(lines).toBytes()) < 0)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// The same for a config path, written with backslashes.
+inline void writeLinesFile(const QString &configPath, const QStringList &lines)
+{
+    writeLines(zok::fullPath(configPath), lines);
 }
 
 // Type names of the real types file, for realistic generated input.
@@ -91,7 +96,7 @@ inline qsizetype writeGeneratedTypesFile(const QString &path, qsizetype minLines
         ++round;
     } while (out.size() + (src.size() - last) < minLines);
     out << src.mid(last);
-    writeLinesFile(path, out);
+    writeLines(path, out);
     return out.size();
 }
 
