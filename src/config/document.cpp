@@ -464,7 +464,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     QStringList notCarried;
     const QByteArray bytes = what.conversion
         ? conversionBytes(readFileBytes(path()), &notCarried)
-        : what.exact ? what.bytes : [&what] {
+        : what.exact || what.encoded ? what.bytes : [&what] {
               LineList lines(what.lines);
               lines.setEncoding(what.encoding);
               return lines.toBytes();

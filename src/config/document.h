@@ -55,7 +55,8 @@ struct WriteContent {
     TextEncoding encoding = TextEncoding::None;
     bool conversion = false;
     bool exact = false;
-    QByteArray bytes;  // exact: what is written
+    bool encoded = false;
+    QByteArray bytes;  // exact or encoded: what is written
 
     WriteContent(QStringList l, TextEncoding e = TextEncoding::None)
         : lines(std::move(l)), encoding(e) {}
@@ -73,6 +74,15 @@ struct WriteContent {
     {
         WriteContent c{QStringList()};
         c.exact = true;
+        c.bytes = std::move(b);
+        return c;
+    }
+    // The editor's own layout, already encoded as lines in the plain
+    // encoding would be: written and held as those lines would.
+    static WriteContent encodedLines(QByteArray b)
+    {
+        WriteContent c{QStringList()};
+        c.encoded = true;
         c.bytes = std::move(b);
         return c;
     }

@@ -177,4 +177,68 @@ QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool
     return out;
 }
 
+// Appends text as UTF-8, a plain ASCII run byte for byte.
+inline void appendUtf8(QByteArray &out, QStringView text)
+{
+    const char16_t *c = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && c[i] < 0x80)
+        ++i;
+    if (i < n) {
+        out.append(text.toUtf8());
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char *d = out.data() + at;
+    for (qsizetype k = 0; k < n; ++k)
+        d[k] = char(c[k]);
+}
+
+// The bytes a write of writeKits' lines puts in a file of the plain
+// encoding, made without the lines. A value holding a surrogate takes the
+// lines' way, where the encoder decides what a lone one becomes.
+template <class Kit>
+QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
+{
+    qsizetype size = 64 + format.arrayKey.size();
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < kits.size(); ++i) {
+        if (leaveOutMarked && kits[i].Remove)
+            continue;
+        last = i;
+        size += 24;
+        for (const KitField<Kit> &f : format.fields) {
+            const QString &value = kits[i].*(f.field);
+            for (const QChar ch : value)
+                if (ch.isSurrogate())
+                    return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
+            size += 20 + f.key.size() + value.size() * 3;
+        }
+    }
+    QList<QByteArray> heads;
+    for (const KitField<Kit> &field : format.fields)
+        heads << QByteArray(12, ' ') + '"' + field.key.toUtf8() + "\": \"";
+    QByteArray out;
+    out.reserve(size);
+    out.append("{\r\n\"");
+    appendUtf8(out, format.arrayKey);
+    out.append("\": [\r\n");
+    const qsizetype fieldCount = format.fields.size();
+    for (qsizetype i = 0; i < kits.size(); ++i) {
+        if (leaveOutMarked && kits[i].Remove)
+            continue;
+        out.append("        {\r\n");
+        for (qsizetype f = 0; f < fieldCount; ++f) {
+            out.append(heads[f]);
+            appendUtf8(out, kits[i].*(format.fields[f].field));
+            out.append(f == fieldCount - 1 ? "\"\r\n" : "\",\r\n");
+        }
+        out.append(i == last ? "        }\r\n" : "        },\r\n");
+    }
+    out.append("   ]\r\n}\r\n");
+    return out;
+}
+
 } // namespace zok

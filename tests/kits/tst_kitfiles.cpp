@@ -79,6 +79,8 @@ private slots:
     void generalTemplate();
     void lastWrittenKitClosesWithoutComma_data();
     void lastWrittenKitClosesWithoutComma();
+    void bytesAreTheWrittenLinesEncoded_data();
+    void bytesAreTheWrittenLinesEncoded();
     void writtenFileReadsBack_data() { addKindRows(); }
     void writtenFileReadsBack();
     void captionsAreTierAndIndex_data() { addKindRows(); }
@@ -229,6 +231,40 @@ void KitFilesTest::lastWrittenKitClosesWithoutComma()
             QVERIFY(lines[4 + perKit * w].endsWith(format.fields[1].key.mid(4)
                                                    + QString::number(written[w]) + "\","));
         }
+    });
+}
+
+void KitFilesTest::bytesAreTheWrittenLinesEncoded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("kits");
+    for (const char *kind : {"clothing", "weapon", "general"}) {
+        QTest::addRow("%s, no kits", kind) << kind << QString() << 0;
+        QTest::addRow("%s, plain", kind) << kind << QStringLiteral("TTsKO_Pants") << 3;
+        QTest::addRow("%s, accented", kind) << kind << QStringLiteral("Jacke_Gr\u00fcn") << 3;
+        QTest::addRow("%s, outside the BMP", kind) << kind << QStringLiteral("Hat_\U0001F600") << 2;
+        QTest::addRow("%s, lone surrogate", kind) << kind << QString(QChar(0xD800)) << 2;
+    }
+}
+
+// Written straight from the kits, the file holds what its lines would.
+void KitFilesTest::bytesAreTheWrittenLinesEncoded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(int, kits);
+    forKind(kind, [&](const auto &format, int) {
+        using Kit = decltype(kitOf(format));
+        QList<Kit> list;
+        for (int i = 0; i < kits; ++i) {
+            list << sampleKit(format, "red", i);
+            list.last().*(format.fields.last().field) = value;
+            list.last().Remove = i == kits - 1;
+        }
+        for (const bool leaveOut : {false, true})
+            QCOMPARE(kitBytes(list, format, leaveOut),
+                     LineList(writeKits(list, format, leaveOut)).toBytes());
     });
 }
 
