@@ -4,6 +4,7 @@
 #include "config/textlines.h"
 
 #include <QList>
+#include <cstring>
 #include <QPoint>
 #include <QStringList>
 #include <QStringMatcher>
@@ -177,23 +178,27 @@ QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool
     return out;
 }
 
-// Appends text as UTF-8, a plain ASCII run byte for byte.
-inline void appendUtf8(QByteArray &out, QStringView text)
+// Copies text as UTF-8 to out, a plain ASCII run byte for byte; out has
+// room for three bytes a unit. Returns the end of what was copied.
+inline char *copyUtf8(char *out, QStringView text)
 {
     const char16_t *c = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && c[i] < 0x80)
-        ++i;
-    if (i < n) {
-        out.append(text.toUtf8());
-        return;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            std::memcpy(out, utf8.constData(), size_t(utf8.size()));
+            return out + utf8.size();
+        }
+        out[i] = char(c[i]);
     }
-    const qsizetype at = out.size();
-    out.resize(at + n);
-    char *d = out.data() + at;
-    for (qsizetype k = 0; k < n; ++k)
-        d[k] = char(c[k]);
+    return out + n;
+}
+
+inline char *copyBytes(char *out, const char *bytes, qsizetype n)
+{
+    std::memcpy(out, bytes, size_t(n));
+    return out + n;
 }
 
 // The bytes a write of writeKits' lines puts in a file of the plain
@@ -202,42 +207,44 @@ inline void appendUtf8(QByteArray &out, QStringView text)
 template <class Kit>
 QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
 {
-    qsizetype size = 64 + format.arrayKey.size();
+    QList<QByteArray> heads;
+    for (const KitField<Kit> &field : format.fields)
+        heads << QByteArray(12, ' ') + '"' + field.key.toUtf8() + "\": \"";
+    const qsizetype fieldCount = format.fields.size();
+    // Room for the most the text can take; cut to what it took.
+    qsizetype room = 32 + format.arrayKey.size() * 3;
     qsizetype last = -1;
     for (qsizetype i = 0; i < kits.size(); ++i) {
         if (leaveOutMarked && kits[i].Remove)
             continue;
         last = i;
-        size += 24;
-        for (const KitField<Kit> &f : format.fields) {
-            const QString &value = kits[i].*(f.field);
+        room += 24;
+        for (qsizetype f = 0; f < fieldCount; ++f) {
+            const QString &value = kits[i].*(format.fields[f].field);
             for (const QChar ch : value)
                 if (ch.isSurrogate())
                     return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
-            size += 20 + f.key.size() + value.size() * 3;
+            room += heads[f].size() + 4 + value.size() * 3;
         }
     }
-    QList<QByteArray> heads;
-    for (const KitField<Kit> &field : format.fields)
-        heads << QByteArray(12, ' ') + '"' + field.key.toUtf8() + "\": \"";
-    QByteArray out;
-    out.reserve(size);
-    out.append("{\r\n\"");
-    appendUtf8(out, format.arrayKey);
-    out.append("\": [\r\n");
-    const qsizetype fieldCount = format.fields.size();
+    QByteArray out(room, Qt::Uninitialized);
+    char *d = out.data();
+    d = copyBytes(d, "{\r\n\"", 4);
+    d = copyUtf8(d, format.arrayKey);
+    d = copyBytes(d, "\": [\r\n", 6);
     for (qsizetype i = 0; i < kits.size(); ++i) {
         if (leaveOutMarked && kits[i].Remove)
             continue;
-        out.append("        {\r\n");
+        d = copyBytes(d, "        {\r\n", 11);
         for (qsizetype f = 0; f < fieldCount; ++f) {
-            out.append(heads[f]);
-            appendUtf8(out, kits[i].*(format.fields[f].field));
-            out.append(f == fieldCount - 1 ? "\"\r\n" : "\",\r\n");
+            d = copyBytes(d, heads[f].constData(), heads[f].size());
+            d = copyUtf8(d, kits[i].*(format.fields[f].field));
+            d = f == fieldCount - 1 ? copyBytes(d, "\"\r\n", 3) : copyBytes(d, "\",\r\n", 4);
         }
-        out.append(i == last ? "        }\r\n" : "        },\r\n");
+        d = i == last ? copyBytes(d, "        }\r\n", 11) : copyBytes(d, "        },\r\n", 12);
     }
-    out.append("   ]\r\n}\r\n");
+    d = copyBytes(d, "   ]\r\n}\r\n", 9);
+    out.truncate(d - out.constData());
     return out;
 }
 
