@@ -343,6 +343,8 @@ void Document::holdWritten(const QByteArray &bytes)
 WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
 {
     const QString file = fullPath(path());
+    // Whatever this save comes to, what killed ones left goes.
+    removeSaveLeftovers(path());
     // A file that is there but cannot be read cannot be backed up: no
     // backup, no write.
     const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
@@ -402,7 +404,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
             QFile::remove(QDir::current().filePath(backup));
         throw;
     }
-    pruneBackups(path());
+    pruneBackups(path(), BackupsKept, backup);
     holdWritten(bytes);
     emit written(exists);
     if (what.conversion) {
