@@ -268,8 +268,13 @@ void Document::nameConversion(const QStringList &written, const QString &kitArra
     if (file.isNull() || plain.isNull())
         return;
     QStringList refused;
-    const QJsonDocument converted =
-        parseConfigJson(layoutFromJson(file.object(), &refused).join(QLatin1Char('\n')), nullptr);
+    QStringList layout;
+    try {
+        layout = layoutFromJson(file.object(), &refused);
+    } catch (const WriteTooLargeError &) {
+        return;  // Convert would refuse it: nothing to name
+    }
+    const QJsonDocument converted = parseConfigJson(layout.join(QLatin1Char('\n')), nullptr);
     if (!refused.isEmpty() || converted.isNull())
         return;
     // Differences from the plain write to the conversion, spoken of as done:
@@ -299,6 +304,15 @@ void Document::takeAsEdit(const QStringList &)
     throw Error(fileName() + QStringLiteral(" holds no edits to take"));
 }
 
+QStringList Document::laidOut(const std::function<QStringList()> &layOut) const
+{
+    try {
+        return layOut();
+    } catch (const WriteTooLargeError &e) {
+        throw CreateError(fullPath(path()), e.text());
+    }
+}
+
 QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const
 {
     qsizetype mark = 0;
@@ -318,7 +332,7 @@ QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notC
     if (json.isNull())
         throw Error(fileName() + QStringLiteral(" was not converted: it is not valid JSON: ") + error);
     QStringList refused;
-    const QStringList layout = layoutFromJson(json.object(), &refused);
+    const QStringList layout = laidOut([&] { return layoutFromJson(json.object(), &refused); });
     if (!refused.isEmpty())
         throw Error(fileName() + QStringLiteral(" was not converted, since the editor's layout cannot hold ")
                     + refused.join(QStringLiteral("; ")));
