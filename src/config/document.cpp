@@ -354,6 +354,15 @@ void Document::holdWritten(const QByteArray &bytes)
     watch();
 }
 
+void Document::readWritten()
+{
+    // Bytes written as given are read as any file is: their kits, and
+    // whether they are protected. What is held is then the file, even when
+    // the read stops part way.
+    const auto clean = qScopeGuard([this] { markWritten(); });
+    reload();
+}
+
 WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
 {
     const QString file = fullPath(path());
@@ -367,7 +376,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     QStringList notCarried;
     const QByteArray bytes = what.conversion
         ? conversionBytes(readFileBytes(path()), &notCarried)
-        : [&what] {
+        : what.exact ? what.bytes : [&what] {
               LineList lines(what.lines);
               lines.setEncoding(what.encoding);
               return lines.toBytes();
@@ -377,12 +386,16 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
         holdWritten(bytes);
         if (what.conversion) {
             reload();
+        } else if (what.exact) {
+            readWritten();
         } else {
             markWritten();
         }
         return WriteResult::Unchanged;
     }
     if (!what.conversion) {
+        m_asked = bytes;
+        const auto asked = qScopeGuard([this] { m_asked.clear(); });
         if (changedOnDisk()) {
             switch (asker.changedOnDisk(*this, !exists)) {
             case WriteAsker::OnChange::Overwrite:
@@ -394,7 +407,9 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
                 return WriteResult::Cancelled;
             }
         }
-        if (isProtected()) {
+        // Exact bytes keep what the file means by being it: the file as it is
+        // now goes to the backups whole.
+        if (isProtected() && !what.exact) {
             if (!asker.convertProtected(*this))
                 return WriteResult::Cancelled;
             return write(WriteContent::conversionOfFile(), asker);
@@ -425,6 +440,10 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
         reload();
         asker.converted(*this, notCarried);
         return WriteResult::Converted;
+    }
+    if (what.exact) {
+        readWritten();
+        return WriteResult::Written;
     }
     markWritten();
     return WriteResult::Written;

@@ -39,12 +39,14 @@ public:
     virtual void converted(const Document &doc, const QStringList &notCarried) = 0;
 };
 
-// What the gate writes: lines in an encoding, or the file's own content in
-// the editor's layout (a conversion).
+// What the gate writes: lines in an encoding, the file's own content in
+// the editor's layout (a conversion), or bytes exactly as given.
 struct WriteContent {
     QStringList lines;
     TextEncoding encoding = TextEncoding::None;
     bool conversion = false;
+    bool exact = false;
+    QByteArray bytes;  // exact: what is written
 
     WriteContent(QStringList l, TextEncoding e = TextEncoding::None)
         : lines(std::move(l)), encoding(e) {}
@@ -52,6 +54,17 @@ struct WriteContent {
     {
         WriteContent c{QStringList()};
         c.conversion = true;
+        return c;
+    }
+    // A version of the file put back as it was kept (a restore): written
+    // byte for byte even where the editor's layout could not hold it, so
+    // the file as it is now is not asked about as protected; the file is
+    // read again after, and what was held before is gone.
+    static WriteContent exactBytes(QByteArray b)
+    {
+        WriteContent c{QStringList()};
+        c.exact = true;
+        c.bytes = std::move(b);
         return c;
     }
 };
@@ -88,6 +101,11 @@ public:
     // A failed write raises with the file's name, leaving the file, the
     // backups and the document as they were.
     WriteResult write(const WriteContent &what, WriteAsker &asker);
+    // While the gate asks about a write: the bytes it would write; empty
+    // otherwise.
+    const QByteArray &bytesAsked() const { return m_asked; }
+    // The text read or written last, its lines joined by newlines.
+    const QString &textHeld() const { return m_text; }
 
     // Edits not yet written; each user edit is one undo step.
     QUndoStack &undoStack() { return m_undo; }
@@ -174,6 +192,8 @@ protected:
 private:
     // Takes written bytes as what the file holds.
     void holdWritten(const QByteArray &bytes);
+    // Reads written bytes again: the document holds what the file holds.
+    void readWritten();
     // The file's bytes in the editor's layout; raises when they cannot be.
     QByteArray conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const;
     void watch();
@@ -192,6 +212,7 @@ private:
     bool m_noticeAgain = false;  // and another came meanwhile
     QString m_diskNotice;
     QFileSystemWatcher *m_watcher = nullptr;
+    QByteArray m_asked;
 };
 
 namespace testing {

@@ -4,7 +4,10 @@
 #include "config/document.h"
 #include "config/errors.h"
 #include "config/meaning_diff.h"
+#include "config/paths.h"
 #include "config/textlines.h"
+#include "kits/protection.h"
+#include "widgets/desktop.h"
 #include "widgets/diff_view.h"
 #include "widgets/guard.h"
 
@@ -102,11 +105,9 @@ HistoryDialog::HistoryDialog(Document &doc, const Guard &guard, QWidget *parent)
     m_restore->setToolTip(QStringLiteral("Write the selected version back to the file; the file "
                                          "as it is now is kept as a backup first"));
     m_restore->setEnabled(false);
+    guard.wire(this, m_restore, &QPushButton::clicked, [this] { HistoryRestoreClick(); });
     QPushButton *closeButton = buttons->addButton(QDialogButtonBox::Close);
     closeButton->setObjectName(QStringLiteral("HistoryClose"));
-    // Restore writes through the write gate; until every write goes through
-    // it, the button stays out of sight.
-    m_restore->hide();
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(buttons);
 
@@ -207,6 +208,43 @@ void HistoryDialog::HistoryListChange()
     if (diff.outcome == MeaningDiff::Differs)
         lines.prepend(diff.summary());
     m_diff->setLines(lines);
+}
+
+void HistoryDialog::HistoryRestoreClick()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    const int row = item && item->isSelected() ? m_list->indexOfTopLevelItem(item) : -1;
+    if (row < 0)
+        return;
+    const QString path = m_paths[row];
+    const QString when = backupTime(path);
+    // The version as it is kept now, not as it was listed.
+    const QByteArray bytes = readFileBytes(path, m_doc.readLimit());
+    if (m_doc.isModified()) {
+        Question q;
+        q.title = QStringLiteral("Restore");
+        q.text = m_doc.fileName()
+            + QStringLiteral(" holds edits not saved on its tab. Restoring the version kept at %1 "
+                             "drops them.\n\nDiscard Edits and Restore writes that version back (the "
+                             "file as it is now is kept in %2 first). Cancel keeps the edits and "
+                             "writes nothing.")
+                  .arg(when, paths::BackupRoot);
+        q.buttons = {QStringLiteral("&Discard Edits and Restore"), QStringLiteral("Cancel")};
+        q.defaultButton = 1;
+        q.escapeButton = 1;
+        if (m_guard.desktop().ask(m_guard.window(), q) != 0)
+            return;
+    }
+    DesktopAsker asker(m_guard);
+    const WriteResult result = m_doc.write(WriteContent::exactBytes(bytes), asker);
+    if (result == WriteResult::Written)
+        m_now->setText(m_now->text()
+                       + QStringLiteral("\nRestored the version kept at %1; the one it replaced is "
+                                        "the newest kept version.")
+                             .arg(when));
+    else if (result == WriteResult::Unchanged)
+        m_now->setText(m_now->text()
+                       + QStringLiteral("\nThe file already holds the version kept at %1.").arg(when));
 }
 
 HistoryDialog *showHistory(Document &doc, const Guard &guard)

@@ -2,6 +2,9 @@
 
 #include "config/backup.h"
 #include "config/document.h"
+#include "config/errors.h"
+#include "config/meaning_diff.h"
+#include "config/textlines.h"
 #include "widgets/desktop.h"
 #include "widgets/guard.h"
 
@@ -16,6 +19,44 @@ QString protectionText(const Document &doc)
 {
     return doc.fileName() + QStringLiteral(" is not in the layout the editor writes: ")
         + doc.fidelity().reason + QLatin1Char('.');
+}
+
+namespace {
+
+QStringList paneLines(const MeaningDiff &diff)
+{
+    QStringList lines = diff.lines();
+    if (diff.outcome == MeaningDiff::Differs)
+        lines.prepend(diff.summary());
+    return lines;
+}
+
+} // namespace
+
+Differences conflictDifferences(const Document &doc)
+{
+    // Both sides from the version the editor read: what another program
+    // made of it, and what this write would make of it.
+    // A file that was not there when read was read as one without kits.
+    const FileVersion read = doc.fingerprint().isEmpty()
+        ? FileVersion{QStringLiteral("no file"), QByteArrayLiteral("{}")}
+        : FileVersion{doc.fileName() + QStringLiteral(" as read"), doc.textHeld().toUtf8()};
+    QStringList theirs;
+    try {
+        theirs = paneLines(diffMeaning(
+            read, {doc.fileName() + QStringLiteral(" on disk now"), readFileBytes(doc.path(), doc.readLimit())}));
+    } catch (const Error &e) {
+        theirs = {e.text()};
+    }
+    const QStringList ours = paneLines(
+        diffMeaning(read, {QStringLiteral("what Overwrite writes"), doc.bytesAsked()}));
+    Differences d;
+    d.title = QStringLiteral("Changed on disk: differences");
+    d.text = QStringLiteral("Both from %1 as the editor read it.").arg(doc.fileName());
+    d.panes = {{QStringLiteral("What the other program changed (as read \u2192 on disk now)"), theirs},
+               {QStringLiteral("What this tab's edits change (as read \u2192 what Overwrite writes)"), ours}};
+    d.buttons = {QStringLiteral("Close")};
+    return d;
 }
 
 WriteAsker::OnChange DesktopAsker::changedOnDisk(const Document &doc, bool deleted)
@@ -38,15 +79,23 @@ WriteAsker::OnChange DesktopAsker::changedOnDisk(const Document &doc, bool delet
                              "writes nothing.");
     }
     q.buttons = {QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("Cancel")};
+    if (!deleted)
+        q.buttons << QStringLiteral("Show &Differences");
     q.defaultButton = 2;
     q.escapeButton = 2;
-    switch (m_guard.desktop().ask(m_guard.window(), q)) {
-    case 0:
-        return OnChange::Overwrite;
-    case 1:
-        return OnChange::Reload;
-    default:
-        return OnChange::Cancel;
+    for (;;) {
+        switch (m_guard.desktop().ask(m_guard.window(), q)) {
+        case 0:
+            return OnChange::Overwrite;
+        case 1:
+            return OnChange::Reload;
+        case 3:
+            // Then the same question again, to be answered knowing.
+            m_guard.desktop().showDifferences(m_guard.window(), conflictDifferences(doc));
+            break;
+        default:
+            return OnChange::Cancel;
+        }
     }
 }
 

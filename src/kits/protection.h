@@ -16,6 +16,12 @@ namespace zok {
 class Document;
 class Guard;
 
+struct Differences;
+
+// What the "Changed on disk" question shows on Show Differences: the other
+// program's change and the write's, each from the version read.
+Differences conflictDifferences(const Document &doc);
+
 // The write gate's questions, asked of the person at the window.
 class DesktopAsker : public WriteAsker {
 public:

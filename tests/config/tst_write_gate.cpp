@@ -62,6 +62,8 @@ private slots:
     void protectedFileAsksConvert_data();
     void protectedFileAsksConvert();
     void editsRefusedWhileProtected();
+    void exactBytes_data();
+    void exactBytes();
     void failedWritesKeepNoBackup();
     void failedBackupSaysTheFileWasNotSaved();
     void backupsAreDistinct();
@@ -193,6 +195,63 @@ void WriteGateTest::editsRefusedWhileProtected()
     QCOMPARE(changed.size(), 0);
     QCOMPARE(g.doc.kits()[0].zok_Type, QStringLiteral("Apple"));
     QVERIFY(!g.doc.isModified());
+}
+
+void WriteGateTest::exactBytes_data()
+{
+    const QByteArray compact =
+        crlf({"{", "\"m_ZOKConfig_Loot\": [",
+              "{\"zok_Tier\":\"green\",\"zok_Category\":\"food\",\"zok_Type\":\"Apple\"}", "]", "}"});
+    QTest::addColumn<bool>("otherProgram");  // changed the file after the read
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("protectedAfter");
+    QTest::newRow("another version over edits")
+        << false << Gate::layout({"Rope"}) << QString() << int(WriteResult::Written) << false;
+    QTest::newRow("a hand-edited version")
+        << false << compact << QString() << int(WriteResult::Written) << true;
+    QTest::newRow("the bytes the file holds")
+        << false << Gate::layout({"Apple", "Cola"}) << QString() << int(WriteResult::Unchanged) << false;
+    QTest::newRow("changed on disk, Cancel")
+        << true << Gate::layout({"Rope"}) << "Cancel" << int(WriteResult::Cancelled) << false;
+    QTest::newRow("changed on disk, Overwrite")
+        << true << compact << "Overwrite" << int(WriteResult::Written) << true;
+}
+
+// Bytes written as given (a version put back): byte for byte, the file as
+// it was kept first, then read again; the edits held are gone, and only a
+// change on disk asks.
+void WriteGateTest::exactBytes()
+{
+    QFETCH(bool, otherProgram);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    QFETCH(bool, protectedAfter);
+    Gate g;
+    g.edit(QStringLiteral("Pear"));
+    const QByteArray before = otherProgram ? Gate::layout({"Apple", "Cola", "Rope"}) : g.dir.read(File);
+    if (otherProgram)
+        g.dir.write(File, before);
+    g.asker.answers << answer;
+    QCOMPARE(int(g.doc.write(WriteContent::exactBytes(bytes), g.asker)), result);
+    QCOMPARE(g.asker.asked, otherProgram ? QStringList{"changed " + g.doc.fileName()} : QStringList());
+    if (result == int(WriteResult::Cancelled)) {
+        QCOMPARE(g.dir.read(File), before);
+        QVERIFY(g.doc.isModified());
+        QVERIFY(backupsOf(File).isEmpty());
+        return;
+    }
+    QCOMPARE(g.dir.read(File), bytes);
+    QCOMPARE(backupsOf(File).size(), result == int(WriteResult::Written) ? 1 : 0);
+    if (result == int(WriteResult::Written))
+        QCOMPARE(g.dir.read(backupsOf(File).last()), before);
+    QVERIFY(!g.doc.isModified());
+    QCOMPARE(g.doc.isProtected(), protectedAfter);
+    QCOMPARE(g.doc.changedOnDisk(), false);
+    if (!protectedAfter)
+        QCOMPARE(LineList(writeKits(g.doc.kits(), generalKitFormat(), false)).toBytes(), bytes);
 }
 
 // However often a write fails, the backups are the versions that were.

@@ -334,7 +334,8 @@ void EditsTest::changedOnDiskBeforeAWrite()
     e.desktop.answers << answer;
     e.click("Button13");
     QCOMPARE(e.desktop.questions.size(), 1);
-    QCOMPARE(e.desktop.questions[0].buttons, (QStringList{"&Overwrite", "&Reload", "Cancel"}));
+    QCOMPARE(e.desktop.questions[0].buttons,
+             (QStringList{"&Overwrite", "&Reload", "Cancel", "Show &Differences"}));
     QCOMPARE(e.desktop.questions[0].escapeButton, 2);
     if (answer == "Overwrite") {
         QCOMPARE(e.file(), crlf(held));

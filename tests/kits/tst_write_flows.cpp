@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zok;
@@ -318,7 +319,8 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate_data()
 {
     QTest::addColumn<QString>("action");
     for (const char *a : {"clothing add", "weapon save", "general remove", "smol add", "smol remove",
-                          "activation", "colour question", "close", "AddTypes"})
+                          "activation", "colour question", "close", "AddTypes", "general restore",
+                          "smol restore"})
         QTest::newRow(a) << QString::fromLatin1(a);
 }
 
@@ -340,6 +342,14 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate()
                           "<item name=\"Part1\" chance=\"1\" />", "</attachments>", "</type>"});
         w.desktop.filesToChoose << w.dir.file("cfgspawnabletypes.xml");
     }
+    const bool restore = action.endsWith("restore");
+    if (restore) {
+        // A version to restore: the one an Add replaced.
+        w.click(AddButtons[tab]);
+        QCOMPARE(backupsOf(w.file()).size(), 1);
+        gated.clear();
+    }
+    const QByteArray kept = restore ? w.dir.read(backupsOf(w.file()).last()) : QByteArray();
     const QMap<QString, QByteArray> before = snapshot();
     if (action == "clothing add" || action == "smol add") {
         w.click(AddButtons[tab]);
@@ -363,6 +373,14 @@ void WriteFlowsTest::everyWriteGoesThroughTheGate()
     } else if (action == "AddTypes") {
         w.click("AddTypes");
         QVERIFY(waitForCatalogue(*w.form));
+    } else if (restore) {
+        w.click(tab == 2 ? "GeneralHistory" : "SmolHistory");
+        auto *dialog = w.form->findChild<QWidget *>("HistoryDialog");
+        QVERIFY(dialog);
+        auto *rows = dialog->findChild<QTreeWidget *>("HistoryList");
+        rows->setCurrentItem(rows->topLevelItem(0));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("HistoryRestore"), Qt::LeftButton);
+        QCOMPARE(w.dir.read(w.file()), kept);
     }
     QVERIFY2(w.desktop.errors.isEmpty(), qPrintable(w.desktop.errors.join('\n')));
     const QMap<QString, QByteArray> after = snapshot();
