@@ -46,6 +46,14 @@ inline QString fixture(const QString &name)
     return QStringLiteral(ZOK_FIXTURES "/economy/") + name;
 }
 
+// A generated input file, written as the editor writes a line list.
+inline void writeLines(const QString &path, const QStringList &lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(zok::LineList(lines).toBytes()) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
 // Type names of the real types file, for realistic generated input.
 inline QStringList realTypeNames()
 {
@@ -82,8 +90,7 @@ inline qsizetype writeGeneratedTypesFile(const QString &path, qsizetype minLines
         ++round;
     } while (out.size() + (src.size() - last) < minLines);
     out << src.mid(last);
-    zok::LineList file(out);
-    file.save(path);
+    writeLines(path, out);
     return out.size();
 }
 

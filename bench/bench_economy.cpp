@@ -42,7 +42,7 @@ qsizetype writeTypes(const QString &path, const QString &suffix, qsizetype minLi
     } while (out.size() < minLines);
     out << src.mid(last);
     QDir().mkpath(QFileInfo(path).path());
-    zok::LineList(out).save(path);
+    writeLines(path, out);
     return out.size();
 }
 
@@ -122,13 +122,12 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         double took = 0;
         cachedStall = std::max(cachedStall, longestStallInBackground(
-                                                [&] {
-                                                    QElapsedTimer c;
-                                                    c.start();
-                                                    next.cataloguePanel().openRememberedEconomy();
-                                                    cached.add(msSince(c));
-                                                },
+                                                [&] { next.cataloguePanel().openRememberedEconomy(); },
                                                 [&] { return !next.cataloguePanel().busy(); }, &took));
+        cached.add(took);
+        if (next.catalogue().entries().size() != rows)
+            std::fprintf(stderr, "the cached start shows %lld rows\n",
+                         (long long)next.catalogue().entries().size());
         if (!next.cataloguePanel().mission().opened.isEmpty())
             std::fprintf(stderr, "the cached start read sources\n");
     }
@@ -137,7 +136,7 @@ int main(int argc, char *argv[])
                 "  minimal read+split of the same files %7.1f ms\n"
                 "  reader alone                          %7.1f ms %4.2fx\n"
                 "  through the window (worker, until shown) %5.1f ms %4.2fx | longest gap of a 1 ms timer %5.1f ms\n"
-                "  next start from the cache             %7.1f ms %4.2fx | longest gap %5.1f ms  (median of %d)\n",
+                "  next start from the cache (worker, until shown) %4.1f ms %4.2fx | longest gap %5.1f ms  (median of %d)\n",
                 int(files.size()), (long long)lines, (long long)names, (long long)rows, base,
                 reader.median(), reader.median() / base, window.median(), window.median() / base,
                 stall, cached.median(), cached.median() / base, cachedStall, kRuns);

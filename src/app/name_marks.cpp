@@ -1,6 +1,7 @@
 #include "app/name_marks.h"
 
 #include "catalogue/catalogue_model.h"
+#include "config/background_pool.h"
 #include "config/document.h"
 
 #include <QLabel>
@@ -96,7 +97,7 @@ void NameMarks::rebuild()
     });
     watcher->setFuture(promise->future());
     const QStringList rows = m_rows;
-    QThreadPool::globalInstance()->start([promise, rows] {
+    backgroundPool()->start([promise, rows] {
         promise->start();
         promise->addResult(KnownNames::fromCatalogue(rows));
         promise->finish();

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_model.h"
 #include "catalogue/catalogue_panel.h"
+#include "config/background_pool.h"
 #include "config/errors.h"
 #include "config/paths.h"
 #include "config/textlines.h"
@@ -13,6 +14,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
+#include <QMutexLocker>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -27,7 +29,10 @@ CataloguePanel::~CataloguePanel()
     // told to stop, and it stops at its next look at the flag.
     if (m_watcher) {
         m_watcher->disconnect(this);
-        m_watcher->cancel();
+        {
+            const QMutexLocker lock(m_memoryLock.get());
+            m_watcher->cancel();
+        }
         m_watcher->waitForFinished();
     }
 }
@@ -57,7 +62,7 @@ void CataloguePanel::startJob(Job job, std::function<void(QPromise<void> &)> wor
     m_cat.ProgressBar1->setRange(0, 1);
     m_cat.ProgressBar1->setValue(0);
     m_cat.ProgressBar1->show();
-    m_watcher->setFuture(QtConcurrent::run(std::move(work)));
+    m_watcher->setFuture(QtConcurrent::run(backgroundPool(), std::move(work)));
 }
 
 void CataloguePanel::jobEnded()
@@ -72,7 +77,8 @@ void CataloguePanel::jobEnded()
     const auto finish = [this] {
         if (!m_pendingEconomy.isEmpty()) {
             const QString next = std::exchange(m_pendingEconomy, QString());
-            startEconomy(next, m_pendingRemember, std::exchange(m_pendingPrevious, nullptr));
+            startEconomy(next, m_pendingRemember, std::exchange(m_pendingPrevious, nullptr),
+                         std::exchange(m_pendingFromCache, false));
             return;
         }
         setIdle();
@@ -99,7 +105,8 @@ void CataloguePanel::dispose(CatalogueModel::Prepared &&old)
 {
     if (old.entries.size() < 65536)
         return;  // freed here at once, quicker than a hand-over
-    QtConcurrent::run([old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
+    (void)QtConcurrent::run(backgroundPool(),
+                            [old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });
 }
 
 void CataloguePanel::EconomyClick()
@@ -115,11 +122,16 @@ void CataloguePanel::EconomyClick()
 
 void CataloguePanel::EconomyForgetClick()
 {
-    forgetMission(configRoot());
-    if (m_job == Job::Economy)
-        m_watcher->cancel();
+    {
+        // A read that has not yet remembered its folder never will.
+        const QMutexLocker lock(m_memoryLock.get());
+        if (m_job == Job::Economy)
+            m_watcher->cancel();
+        forgetMission(configRoot());
+    }
     m_pendingEconomy.clear();
     m_pendingPrevious = nullptr;
+    m_pendingFromCache = false;
     // The catalogue keeps its entries; it just no longer stands for a server.
     m_mission = MissionCatalogue();
     showMission();
@@ -131,16 +143,23 @@ void CataloguePanel::readEconomy(const QString &missionDir, bool remember)
 }
 
 void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
-                                  std::shared_ptr<const MissionCatalogue> previous)
+                                  std::shared_ptr<const MissionCatalogue> previous, bool fromCache)
 {
     if (m_job != Job::None) {
         // One worker at a time: a read of another folder makes the running
         // read pointless, an import or load is let finish.
-        if (m_job == Job::Economy)
+        if (m_job == Job::Economy) {
+            const QMutexLocker lock(m_memoryLock.get());
             m_watcher->cancel();
+        }
         m_pendingEconomy = missionDir;
         m_pendingRemember = remember;
         m_pendingPrevious = std::move(previous);
+        m_pendingFromCache = fromCache;
+        return;
+    }
+    if (fromCache) {
+        startCachedEconomy(missionDir);
         return;
     }
     struct Outcome {
@@ -153,7 +172,8 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
     const QString rootKey = configRoot();
     startJob(
         Job::Economy,
-        [outcome, missionDir, previous, cacheFile](QPromise<void> &promise) {
+        [outcome, missionDir, previous, cacheFile, remember, rootKey,
+         memoryLock = m_memoryLock](QPromise<void> &promise) {
             outcome->catalogue = readMission(
                 missionDir,
                 [&promise](int done, int total) {
@@ -166,6 +186,14 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
             // The next start shows it from here without reading a source.
             saveMissionCache(outcome->catalogue, cacheFile, &outcome->cacheError);
             outcome->prepared = CatalogueModel::prepare(outcome->catalogue.rows);
+            if (remember) {
+                // Here, not on the window's thread: a settings write syncs
+                // to disk. Under the lock a cancel is either before (and
+                // nothing is written) or after (and undoes it).
+                const QMutexLocker lock(memoryLock.get());
+                if (!promise.isCanceled())
+                    rememberMission(rootKey, outcome->catalogue.missionDir);
+            }
         },
         [this, outcome, remember, rootKey] {
             if (!outcome->catalogue.error.isEmpty())
@@ -174,6 +202,7 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
                 return;
             dispose(m_catalogue->adopt(std::move(outcome->prepared)));
             m_mission = std::move(outcome->catalogue);
+            // Written on the worker already; only a read here.
             if (remember)
                 rememberMission(rootKey, m_mission.missionDir);
             showMission();
@@ -187,19 +216,54 @@ void CataloguePanel::startEconomy(const QString &missionDir, bool remember,
 void CataloguePanel::openRememberedEconomy()
 {
     const QString dir = rememberedMission(configRoot());
-    if (dir.isEmpty())
-        return;
-    std::optional<MissionCatalogue> cached = loadMissionCache(missionCacheFile(configRoot()), dir);
-    if (!cached) {
-        startEconomy(dir, false, nullptr);
-        return;
-    }
-    // Shown at once; read again behind it only where a source moved.
-    dispose(m_catalogue->adopt(CatalogueModel::prepare(cached->rows)));
-    m_mission = *cached;
-    showMission();
-    if (!missionUnchanged(m_mission))
-        startEconomy(dir, false, std::make_shared<const MissionCatalogue>(std::move(*cached)));
+    if (!dir.isEmpty())
+        startEconomy(dir, false, nullptr, true);
+}
+
+void CataloguePanel::startCachedEconomy(const QString &missionDir)
+{
+    // The cache of a large economy takes longer than a frame to load and
+    // prepare: it is read on the worker like the sources, and the window
+    // shows meanwhile.
+    struct Outcome {
+        std::optional<MissionCatalogue> cached;
+        bool unchanged = false;
+        CatalogueModel::Prepared prepared;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const QString cacheFile = missionCacheFile(configRoot());
+    startJob(
+        Job::Economy,
+        [outcome, missionDir, cacheFile](QPromise<void> &promise) {
+            outcome->cached = loadMissionCache(cacheFile, missionDir);
+            if (!outcome->cached || promise.isCanceled())
+                return;
+            outcome->unchanged = missionUnchanged(*outcome->cached);
+            outcome->prepared = CatalogueModel::prepare(outcome->cached->rows);
+        },
+        [this, outcome, missionDir] {
+            if (!outcome->cached) {
+                // No cache to show: the sources are read.
+                queueEconomy(missionDir, false, nullptr);
+                return;
+            }
+            // Shown now; read again behind it only where a source moved.
+            dispose(m_catalogue->adopt(std::move(outcome->prepared)));
+            m_mission = *outcome->cached;
+            showMission();
+            if (!outcome->unchanged)
+                queueEconomy(missionDir, false,
+                             std::make_shared<const MissionCatalogue>(std::move(*outcome->cached)));
+        });
+}
+
+void CataloguePanel::queueEconomy(const QString &missionDir, bool remember,
+                                  std::shared_ptr<const MissionCatalogue> previous)
+{
+    m_pendingEconomy = missionDir;
+    m_pendingRemember = remember;
+    m_pendingPrevious = std::move(previous);
+    m_pendingFromCache = false;
 }
 
 void CataloguePanel::showMission()

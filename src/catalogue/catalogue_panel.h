@@ -6,6 +6,7 @@
 #include "widgets/catalogue_access.h"
 
 #include <QFuture>
+#include <QMutex>
 #include <QPromise>
 #include <QObject>
 #include <functional>
@@ -90,8 +91,9 @@ public:
     // cancelled, an import or load running is let finish first. remember:
     // on success it becomes this config root's mission folder.
     void readEconomy(const QString &missionDir, bool remember = true);
-    // At start: the remembered mission folder's cached catalogue at once,
-    // read again in the background when a source changed.
+    // At start: the remembered mission folder's cached catalogue, loaded on
+    // the worker and shown when ready, then read again in the background
+    // when a source changed.
     void openRememberedEconomy();
     const MissionCatalogue &mission() const { return m_mission; }
     bool economyRunning() const { return m_job == Job::Economy || !m_pendingEconomy.isEmpty(); }
@@ -120,7 +122,12 @@ private:
     // when it ends, guarded, unless the job was cancelled.
     void startJob(Job job, std::function<void(QPromise<void> &)> work, std::function<void()> done);
     void jobEnded();
+    // fromCache: the cached catalogue first, the sources only where needed.
     void startEconomy(const QString &missionDir, bool remember,
+                      std::shared_ptr<const MissionCatalogue> previous, bool fromCache = false);
+    void startCachedEconomy(const QString &missionDir);
+    // The read that starts once the job ending now is done.
+    void queueEconomy(const QString &missionDir, bool remember,
                       std::shared_ptr<const MissionCatalogue> previous);
     void showMission();
     void setIdle();
@@ -143,7 +150,10 @@ private:
     QString m_pendingEconomy;  // a mission folder to read once the worker is free
     bool m_pendingRemember = false;
     std::shared_ptr<const MissionCatalogue> m_pendingPrevious;
+    bool m_pendingFromCache = false;
     MissionCatalogue m_mission;  // the catalogue's economy; empty missionDir: none
+    // Taken by a read to remember its folder and by every cancel of a read.
+    std::shared_ptr<QMutex> m_memoryLock = std::make_shared<QMutex>();
 };
 
 } // namespace zok

@@ -17,7 +17,8 @@ const QString kMissions = QStringLiteral("missionFolders");
 const QString kRootKey = QStringLiteral("configRoot");
 const QString kMissionKey = QStringLiteral("missionFolder");
 constexpr quint32 kMagic = 0x5A4F4B45;  // "ZOKE"
-constexpr quint32 kFormat = 1;
+// 2: the sources' hashes changed kind.
+constexpr quint32 kFormat = 2;
 
 struct Remembered {
     QString root;
@@ -80,8 +81,13 @@ void rememberMission(const QString &configRoot, const QString &missionDir)
     QSettings settings;
     const QString key = configRootKey(configRoot);
     QList<Remembered> all = readAll(settings);
+    const QString mission = QDir::cleanPath(QFileInfo(missionDir).absoluteFilePath());
+    // The same folder read again: nothing to write (a write syncs to disk).
+    for (const Remembered &r : std::as_const(all))
+        if (r.root == key && r.mission == mission)
+            return;
     all.removeIf([&key](const Remembered &r) { return r.root == key; });
-    all.append({key, QDir::cleanPath(QFileInfo(missionDir).absoluteFilePath())});
+    all.append({key, mission});
     writeAll(settings, all);
 }
 

@@ -2,9 +2,8 @@
 
 #include "config/errors.h"
 #include "config/textlines.h"
-#include "economy/listing_lines.h"
+#include "economy/type_cut.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -14,9 +13,6 @@
 namespace zok {
 
 namespace {
-
-// Tokens parsed between two looks at the cancel flag.
-constexpr int kCancelEvery = 8192;
 
 QString native(const QString &path)
 {
@@ -28,29 +24,6 @@ QString joinPath(const QString &dir, QString relative)
 {
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(dir + QLatin1Char('/') + relative);
-}
-
-// Blank lines before the XML declaration stop a strict parser at once
-// although every server reads such a file; they are passed over, and the
-// lines they took are added back to the positions reported.
-QByteArray withoutLeadingBlanks(const QByteArray &bytes, int *linesSkipped)
-{
-    *linesSkipped = 0;
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        start = 3;
-    qsizetype i = start;
-    int lines = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r'
-                                || bytes[i] == '\n')) {
-        if (bytes[i] == '\n')
-            ++lines;
-        ++i;
-    }
-    if (i == start || !bytes.mid(i, 5).startsWith("<?xml"))
-        return bytes;
-    *linesSkipped = lines;
-    return bytes.mid(i);
 }
 
 QString faultText(const QXmlStreamReader &xml, int linesSkipped)
@@ -71,8 +44,8 @@ struct Registration {
 QList<Registration> readCore(const QString &missionDir, const QByteArray &raw, QString *fault)
 {
     int skippedLines = 0;
-    const QByteArray bytes = withoutLeadingBlanks(raw, &skippedLines);
-    QXmlStreamReader xml(bytes);
+    const qsizetype from = leadingBlanks(raw, &skippedLines);
+    QXmlStreamReader xml(from == 0 ? raw : raw.mid(from));
     QList<Registration> found;
     QString folder;
     bool inCe = false;
@@ -108,79 +81,26 @@ QList<Registration> readCore(const QString &missionDir, const QByteArray &raw, Q
     return found;
 }
 
-// One <type> element's rows, as the line import makes them of the same
-// lines: a types file gives the name; a spawnable-types file gives, when
-// the type's first inner element is its attachments, a separator, the name
-// and the heading, then every item name, then a separator at its end.
-void parseTypes(EconomySource &src, const QByteArray &raw, const CancelCheck &cancelled)
+void parseTypes(EconomySource &src, const QByteArray &bytes, const CancelCheck &cancelled)
 {
-    int skippedLines = 0;
-    const QByteArray bytes = withoutLeadingBlanks(raw, &skippedLines);
-    QXmlStreamReader xml(bytes);
-    const bool spawnable = src.kind == EconomyFileKind::SpawnableTypes;
-    int depth = 0;
-    bool inType = false;
-    bool firstChild = false;
-    int rowsBefore = 0;
-    int tokens = 0;
-    const auto closeType = [&] {
-        src.rowCounts.append(int(src.rows.size()) - rowsBefore);
-        inType = false;
-    };
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (++tokens == kCancelEvery) {
-            tokens = 0;
-            if (cancelled && cancelled())
-                return;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 2) {
-                if (xml.name() != u"type")
-                    continue;
-                const QString name = xml.attributes().value(QLatin1String("name")).toString();
-                if (name.isEmpty())
-                    continue;
-                inType = true;
-                firstChild = true;
-                rowsBefore = int(src.rows.size());
-                src.typeNames.append(name);
-                if (!spawnable)
-                    src.rows.append(name);
-            } else if (inType && spawnable) {
-                if (depth == 3 && firstChild) {
-                    firstChild = false;
-                    if (xml.name() == u"attachments") {
-                        const QString &name = src.typeNames.last();
-                        src.rows << SeparatorLine << name << attachmentHeading(name);
-                    }
-                }
-                if (xml.name() == u"item") {
-                    const QString item = xml.attributes().value(QLatin1String("name")).toString();
-                    if (!item.isEmpty())
-                        src.rows.append(item);
-                }
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == 2 && inType) {
-                if (spawnable)
-                    src.rows.append(SeparatorLine);
-                closeType();
-            }
-            --depth;
-        }
-    }
-    // A type cut off by a fault keeps what it had.
-    if (inType)
-        closeType();
-    if (xml.hasError())
-        src.fault = faultText(xml, skippedLines);
+    TypeCut cut = cutTypes(bytes, src.kind, cancelled);
+    src.typeNames = std::move(cut.typeNames);
+    src.rowCounts = std::move(cut.rowCounts);
+    src.rows = std::move(cut.rows);
+    src.fault = std::move(cut.fault);
 }
 
+// Tells a touched file from a changed one: two 64-bit hashes of the bytes
+// under different seeds, several times quicker than a cryptographic hash
+// over a few dozen MB; no one forges a mission file against it.
 QByteArray hashOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    QByteArray out;
+    for (const size_t seed : {size_t(0x5A4F4B45), size_t(0x4D495353)}) {
+        const quint64 h = quint64(qHashBits(bytes.constData(), size_t(bytes.size()), seed));
+        out.append(reinterpret_cast<const char *>(&h), sizeof h);
+    }
+    return out;
 }
 
 QString countText(qsizetype n, const char *one, const char *many)
@@ -339,6 +259,15 @@ void mergeMission(MissionCatalogue &cat)
     cat.skipped.clear();
     cat.faults.clear();
     QSet<QString> names, typeRows, listings;
+    qsizetype typeCount = 0, rowCount = 0;
+    for (const EconomySource &src : std::as_const(cat.sources)) {
+        typeCount += src.typeNames.size();
+        rowCount += src.rows.size();
+    }
+    names.reserve(typeCount);
+    typeRows.reserve(typeCount);
+    cat.names.reserve(typeCount);
+    cat.rows.reserve(rowCount);
     for (const EconomySource &src : std::as_const(cat.sources)) {
         if (!src.skipped.isEmpty()) {
             cat.skipped << QStringLiteral("%1: %2").arg(native(src.path), src.skipped);
@@ -352,12 +281,14 @@ void mergeMission(MissionCatalogue &cat)
         for (qsizetype i = 0; i < src.typeNames.size(); ++i) {
             const QString &name = src.typeNames[i];
             const int count = src.rowCounts.value(i);
-            if (!names.contains(name)) {
-                names.insert(name);
+            // One hash lookup each: a name is new when the insert grew the set.
+            const qsizetype known = names.size();
+            names.insert(name);
+            if (names.size() != known)
                 cat.names.append(name);
-            }
-            if (!listed.contains(name)) {
-                listed.insert(name);
+            const qsizetype listedBefore = listed.size();
+            listed.insert(name);
+            if (listed.size() != listedBefore) {
                 for (qsizetype r = at; r < at + count && r < src.rows.size(); ++r)
                     cat.rows.append(src.rows[r]);
             }

@@ -54,6 +54,18 @@ struct Start {
     const CatalogueControls &cat() const { return panel().controls(); }
 };
 
+// The catalogue's entries at each change until the start's reads are done,
+// all of it done off the window's thread.
+QList<QStringList> startedFromCache(Start &s)
+{
+    QList<QStringList> shown;
+    QObject::connect(&s.window->catalogue(), &QAbstractItemModel::modelReset, &s.window->catalogue(),
+                     [&] { shown << s.window->catalogue().entries(); });
+    if (!waitForCatalogue(*s.window))
+        qWarning("the start's reads did not end");
+    return shown;
+}
+
 } // namespace
 
 class EconomyWindowTest : public QObject {
@@ -241,27 +253,26 @@ void EconomyWindowTest::realMissionIsRememberedAndCached()
         QVERIFY(first.panel().mission().opened.size() > 20);
     }
     {
-        // Shown at start from the cache, not a source read.
+        // Shown at start from the cache, not a source read; the cache is
+        // loaded behind the window, which is up before it.
         Start second(dir);
-        QVERIFY(!second.panel().busy());
-        QCOMPARE(second.window->catalogue().entries(), rows);
+        QVERIFY(second.panel().busy());
+        QVERIFY(second.window->catalogue().entries().isEmpty());
+        QCOMPARE(startedFromCache(second), (QList<QStringList>{rows}));
         QVERIFY(second.panel().mission().opened.isEmpty());
         QCOMPARE(second.panel().mission().missionDir, QDir::cleanPath(mission));
     }
     const QString touched = QDir::cleanPath(mission + "/fallen_refuge/bmw_types.xml");
     touch(touched, 10);
     {
-        // The cached catalogue at once; the touched file read behind it.
+        // The cached catalogue first; the touched file read behind it.
         Start third(dir);
-        QCOMPARE(third.window->catalogue().entries(), rows);
-        QVERIFY(third.panel().busy());
-        QVERIFY(waitForCatalogue(*third.window));
+        QCOMPARE(startedFromCache(third), (QList<QStringList>{rows, rows}));
         QCOMPARE(third.panel().mission().opened, QStringList{touched});
-        QCOMPARE(third.window->catalogue().entries(), rows);
     }
     {
         Start fourth(dir);
-        QVERIFY(!fourth.panel().busy());
+        QCOMPARE(startedFromCache(fourth), (QList<QStringList>{rows}));
         QVERIFY(fourth.panel().mission().opened.isEmpty());
     }
     // A registered file gone: named, the rest imported.
