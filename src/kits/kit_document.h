@@ -62,7 +62,7 @@ public:
     // Every kit through the write gate, marked ones left out if asked.
     WriteResult save(WriteAsker &asker, bool leaveOutMarked)
     {
-        return write(writeKits(m_kits, m_format, leaveOutMarked), asker);
+        return write(laidOut([&] { return writeKits(m_kits, m_format, leaveOutMarked); }), asker);
     }
 
     // The kits and one more at the end, through the write gate. The kits
@@ -71,7 +71,7 @@ public:
     {
         QList<Kit> kits = m_kits;
         kits.append(extra);
-        return write(writeKits(kits, m_format, false), asker);
+        return write(laidOut([&] { return writeKits(kits, m_format, false); }), asker);
     }
 
     QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }

@@ -166,15 +166,13 @@ WrittenPieces kitPieces(const QList<Kit> &kits, const KitFormat<Kit> &format, bo
     };
 }
 
+// Raises WriteTooLargeError for a write past the read limit, found before
+// it is laid out whole.
 template <class Kit>
 QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
 {
-    QStringList out;
-    out.reserve(2 + kits.size() * (format.fields.size() + 2) + 2);
-    const WrittenPieces pieces = kitPieces(kits, format, leaveOutMarked);
-    for (qsizetype i = 0; pieces(i, &out); ++i) {
-    }
-    return out;
+    return layOutWrite(kitPieces(kits, format, leaveOutMarked), ConfigFileLimit,
+                       2 + kits.size() * (format.fields.size() + 2) + 2);
 }
 
 } // namespace zok
