@@ -98,7 +98,12 @@ void fuzzKits(const uint8_t *data, size_t size, const zok::KitFormat<Kit> &forma
             if (!storable(k.*(f.field)))
                 return;
 
-    const QStringList written = zok::writeKits(kits, format, false);
+    QStringList written;
+    try {
+        written = zok::writeKits(kits, format, false);
+    } catch (const zok::WriteTooLargeError &) {
+        return;  // past the read limit: the editor refuses to write it
+    }
     QList<Kit> back;
     zok::readKits(zok::LineList(written), format, back, [](const QString &) {});
     check(sameKits(kits, back, format), "kits read back from a write are the kits written");

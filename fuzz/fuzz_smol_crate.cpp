@@ -72,7 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!storableCrate(crate))
         return 0;
 
-    const QStringList written = zok::writeSmolCrate(held, false);
+    QStringList written;
+    try {
+        written = zok::writeSmolCrate(held, false);
+    } catch (const zok::WriteTooLargeError &) {
+        return 0;  // past the read limit: the editor refuses to write it
+    }
     zok::SmolCrate back;
     back.colour = colour;
     zok::readSmolCrate(zok::LineList(written), colour.at(0), back);

@@ -59,7 +59,12 @@ void EditRecovery::keep(Document &doc)
         forget(doc);
         return;
     }
-    const QStringList lines = doc.linesToWrite();
+    QStringList lines;
+    try {
+        lines = doc.linesToWrite();
+    } catch (const WriteTooLargeError &) {
+        return;  // no save could write them either; Save says so
+    }
     if (lines.isEmpty())
         return;
     Recovery r;

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QThread>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -41,43 +43,96 @@ BackupName backupName(const QString &configPath)
             dot > 0 ? name.mid(dot) : QString()};
 }
 
-QStringList versions(const BackupName &n)
+// A backup's name: base.STAMP[Z[-k]]suffix. STAMP is yyyy-MM-dd_hh-mm-ss-zzz,
+// in UTC when a Z follows it; names from before carry the local time of
+// the day they were written, which falls back an hour once a year.
+struct Version {
+    QString path;     // relative to the working directory
+    qint64 writtenAt; // milliseconds since the epoch
+    int counter;      // -k of a name taken twice in one millisecond
+};
+
+const QString StampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz");
+
+QList<Version> versions(const BackupName &n)
 {
-    const QDir dir(QDir::current().filePath(n.folder));
-    // base.YYYY-MM-DD_hh-mm-ss-zzz[-k]suffix: the name sorts by age.
-    QStringList names = dir.entryList({n.base + QStringLiteral(".[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9]") + n.suffix},
-                                      QDir::Files, QDir::Name);
-    for (QString &name : names)
-        name = n.folder + QLatin1Char('/') + name;
-    return names;
+    static const QString stamp = QStringLiteral(
+        "(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d-\\d{3})(Z(?:-([1-9]\\d{0,8}))?)?");
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(n.base) + QStringLiteral("\\.") + stamp
+        + QRegularExpression::escape(n.suffix)));
+    const QString folder = fullPath(n.folder);
+    QList<Version> out;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch())
+            continue;
+        Version v{n.folder + QLatin1Char('/') + entry, 0, m.captured(3).toInt()};
+        QDateTime at = QDateTime::fromString(m.captured(1), StampFormat);
+        at.setTimeSpec(Qt::UTC);
+        if (m.capturedLength(2) > 0 && at.isValid()) {
+            v.writtenAt = at.toMSecsSinceEpoch();
+        } else {
+            // The local time of its name may repeat: when it was written
+            // says which came first.
+            v.writtenAt = QFileInfo(folder + QLatin1Char('/') + entry)
+                              .lastModified()
+                              .toMSecsSinceEpoch();
+        }
+        out << v;
+    }
+    std::sort(out.begin(), out.end(), [](const Version &a, const Version &b) {
+        if (a.writtenAt != b.writtenAt)
+            return a.writtenAt < b.writtenAt;
+        if (a.counter != b.counter)
+            return a.counter < b.counter;
+        return a.path < b.path;
+    });
+    return out;
+}
+
+QStringList pathsOf(const QList<Version> &versions)
+{
+    QStringList out;
+    for (const Version &v : versions)
+        out << v.path;
+    return out;
 }
 
 } // namespace
 
+void removeSaveLeftovers(const QString &configPath)
+{
+    const QString folder = QFileInfo(fullPath(configPath)).path();
+    removeLeftoversIn(folder);
+    const QString backups = backupName(configPath).folder;
+    if (QFileInfo(fullPath(backups)).isDir())
+        removeLeftoversIn(backups);
+}
+
 QString writeBackup(const QString &configPath, const QByteArray &bytes)
 {
     const BackupName n = backupName(configPath);
-    const QStringList kept = versions(n);
+    const QList<Version> kept = versions(n);
     if (!kept.isEmpty()) {
-        QFile newest(QDir::current().filePath(kept.last()));
+        QFile newest(fullPath(kept.last().path));
         if (newest.size() == bytes.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == bytes)
             return QString();
     }
-    QString path;
-    do {
-        if (!path.isEmpty())
-            QThread::msleep(1);  // two writes in one millisecond: the names must still sort
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz"));
-        path = n.folder + QLatin1Char('/') + n.base + QLatin1Char('.') + stamp + n.suffix;
-    } while (QFileInfo::exists(QDir::current().filePath(path)));
+    // UTC, so a change of zone or daylight saving cannot put a new backup
+    // before older ones.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(StampFormat) + QLatin1Char('Z');
+    const auto nameFor = [&n, &stamp](int k) {
+        return n.folder + QLatin1Char('/') + n.base + QLatin1Char('.') + stamp
+            + (k > 0 ? QLatin1Char('-') + QString::number(k) : QString()) + n.suffix;
+    };
     const auto notSaved = [&](const QString &cause) {
         return Error(QDir::toNativeSeparators(QFileInfo(fullPath(configPath)).fileName())
                      + QStringLiteral(" was not saved: its previous version could not be kept as \"")
-                     + QDir::toNativeSeparators(QDir::current().absoluteFilePath(path))
-                     + QStringLiteral("\". ") + cause);
+                     + fullPath(nameFor(0)) + QStringLiteral("\". ") + cause);
     };
-    if (!QDir::current().mkpath(n.folder))
+    if (!QDir(fullPath(QStringLiteral("."))).mkpath(n.folder))
         throw notSaved(QStringLiteral("The backup folder could not be created."));
     int mode = -1;
 #ifdef Q_OS_UNIX
@@ -87,23 +142,27 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes)
 #endif
     try {
         // Any version the editor read or wrote fits here.
-        writeFileBytes(path, bytes, mode, CatalogueFileLimit);
+        return writeNewFileBytes(nameFor, bytes, mode, CatalogueFileLimit);
     } catch (const Error &e) {
         throw notSaved(e.text());
     }
-    return path;
 }
 
-void pruneBackups(const QString &configPath, int keep)
+void pruneBackups(const QString &configPath, int keep, const QString &justMade)
 {
-    const QStringList all = versions(backupName(configPath));
-    for (qsizetype i = 0; i + keep < all.size(); ++i)
-        QFile::remove(QDir::current().filePath(all[i]));
+    const QList<Version> all = versions(backupName(configPath));
+    qsizetype extra = all.size() - keep;
+    for (qsizetype i = 0; i < all.size() && extra > 0; ++i) {
+        if (all[i].path == justMade)
+            continue;
+        QFile::remove(fullPath(all[i].path));
+        --extra;
+    }
 }
 
 QStringList backupsOf(const QString &configPath)
 {
-    return versions(backupName(configPath));
+    return pathsOf(versions(backupName(configPath)));
 }
 
 } // namespace zok

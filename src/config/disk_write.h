@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "config/textlines.h"
 
 // The byte write under every config file, backup and listing. Only the
@@ -18,5 +20,19 @@ namespace zok {
 // back under readLimit are refused before anything is written.
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode = -1,
                     qint64 readLimit = ConfigFileLimit);
+
+// Writes bytes as a file under the first name of names(0), names(1), …
+// (paths in one folder) that no file has: one that exists, or that another
+// process takes at the same moment, is never replaced. The bytes are
+// complete before they take the name, so a write killed on the way leaves
+// only a temporary the next write in that folder removes. The new file gets
+// the permission bits given, else the default the umask leaves. Returns the
+// name taken; raises the create failure naming names(0).
+QString writeNewFileBytes(const std::function<QString(int)> &names, const QByteArray &bytes, int mode,
+                          qint64 readLimit = ConfigFileLimit);
+
+// Removes the temporaries saves killed in the folder left; one a running
+// save still holds stays.
+void removeLeftoversIn(const QString &relativeFolder);
 
 } // namespace zok

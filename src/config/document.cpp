@@ -368,8 +368,13 @@ void Document::nameConversion(const QStringList &written, const QString &kitArra
     if (file.isNull() || plain.isNull())
         return;
     QStringList refused;
-    const QJsonDocument converted =
-        parseConfigJson(layoutFromJson(file.object(), &refused).join(QLatin1Char('\n')), nullptr);
+    QStringList layout;
+    try {
+        layout = layoutFromJson(file.object(), &refused);
+    } catch (const WriteTooLargeError &) {
+        return;  // Convert would refuse it: nothing to name
+    }
+    const QJsonDocument converted = parseConfigJson(layout.join(QLatin1Char('\n')), nullptr);
     if (!refused.isEmpty() || converted.isNull())
         return;
     // Differences from the plain write to the conversion, spoken of as done:
@@ -399,6 +404,24 @@ void Document::takeAsEdit(const QStringList &)
     throw Error(fileName() + QStringLiteral(" holds no edits to take"));
 }
 
+QStringList Document::laidOut(const std::function<QStringList()> &layOut) const
+{
+    try {
+        return layOut();
+    } catch (const WriteTooLargeError &e) {
+        throw CreateError(fullPath(path()), e.text());
+    }
+}
+
+QByteArray Document::laidOutBytes(const std::function<QByteArray()> &layOut) const
+{
+    try {
+        return layOut();
+    } catch (const WriteTooLargeError &e) {
+        throw CreateError(fullPath(path()), e.text());
+    }
+}
+
 QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notCarried) const
 {
     qsizetype mark = 0;
@@ -418,7 +441,7 @@ QByteArray Document::conversionBytes(const QByteArray &onDisk, QStringList *notC
     if (json.isNull())
         throw Error(fileName() + QStringLiteral(" was not converted: it is not valid JSON: ") + error);
     QStringList refused;
-    const QStringList layout = layoutFromJson(json.object(), &refused);
+    const QStringList layout = laidOut([&] { return layoutFromJson(json.object(), &refused); });
     if (!refused.isEmpty())
         throw Error(fileName() + QStringLiteral(" was not converted, since the editor's layout cannot hold ")
                     + refused.join(QStringLiteral("; ")));
@@ -456,6 +479,8 @@ void Document::readWritten()
 WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
 {
     const QString file = fullPath(path());
+    // Whatever this save comes to, what killed ones left goes.
+    removeSaveLeftovers(path());
     // A file that is there but cannot be read cannot be backed up: no
     // backup, no write.
     const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
@@ -529,7 +554,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
             QFile::remove(QDir::current().filePath(backup));
         throw;
     }
-    pruneBackups(path());
+    pruneBackups(path(), BackupsKept, backup);
     holdWritten(bytes);
     emit written(exists);
     if (what.conversion) {

@@ -199,6 +199,11 @@ protected:
     void setProtected(const QString &reason) { m_fidelity = {false, reason}; }
     void setUnchecked() { m_fidelity = {}; }
 
+    // The lines layOut gives; a write past the read limit, found while they
+    // were laid out, raises the create failure naming this file.
+    QStringList laidOut(const std::function<QStringList()> &layOut) const;
+    QByteArray laidOutBytes(const std::function<QByteArray()> &layOut) const;
+
     // The editor's layout of the file from its JSON; what the layout cannot
     // hold is named in refused.
     virtual QStringList layoutFromJson(const QJsonObject &root, QStringList *refused) const = 0;

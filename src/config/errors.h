@@ -46,6 +46,18 @@ public:
         : Error(QStringLiteral("'%1' is not a valid integer value").arg(value)) {}
 };
 
+// A write whose lines take more bytes than the editor reads back, found
+// while they were laid out: at least leastBytes in any encoding.
+class WriteTooLargeError : public Error {
+public:
+    WriteTooLargeError(qint64 leastBytes, qint64 readLimit)
+        : Error(QStringLiteral("The file would take at least %1 bytes (%2 MB), more than the %3 MB "
+                               "the editor reads back; nothing was written")
+                    .arg(leastBytes)
+                    .arg(QString::number(double(leastBytes) / (1024 * 1024), 'f', 1))
+                    .arg(readLimit / (1024 * 1024))) {}
+};
+
 // The error box appends a full stop unless the text already ends in one
 // (or in any character at or below it).
 QString withFullStop(const QString &text);

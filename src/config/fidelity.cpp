@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "config/errors.h"
 #include "config/strict_json.h"
 
 namespace zok {
@@ -575,6 +576,29 @@ bool layoutSwitch(const QJsonValue &value, const QString &where, QStringList *re
     return layoutNumber(value, where, refused, std::numeric_limits<int>::min(),
                         std::numeric_limits<int>::max())
         != QLatin1String("0");
+}
+
+QStringList layOutWrite(const WrittenPieces &pieces, qint64 readLimit, qsizetype lineHint)
+{
+    QStringList out;
+    // A line takes two bytes at least (its CR LF): a hint past what fits
+    // under the limit only costs memory.
+    out.reserve(qMin<qint64>(lineHint, readLimit / 8));
+    QStringList piece;
+    qint64 least = 0;
+    for (qsizetype i = 0; pieces(i, &piece); ++i) {
+        // A byte at least for each UTF-16 unit in any encoding the editor
+        // writes, and CR LF after each line.
+        for (const QString &line : std::as_const(piece))
+            least += line.size() + 2;
+        // The rest is not laid out, nor counted: a file of a kit on every
+        // line would cost time with every kit.
+        if (least > readLimit)
+            throw WriteTooLargeError(least, readLimit);
+        out += piece;
+        piece.clear();
+    }
+    return out;
 }
 
 } // namespace zok

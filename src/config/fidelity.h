@@ -28,6 +28,12 @@ QJsonDocument parseConfigJson(const QString &text, QString *error);
 // write.
 using WrittenPieces = std::function<bool(qsizetype index, QStringList *lines)>;
 
+// The lines of a write, whole, laid out a piece at a time. One that passes
+// readLimit bytes in any encoding is laid out no further: WriteTooLargeError
+// names what it would take at least. So a file of a kit on every line costs
+// no more than the limit when it is written, whatever each kit becomes.
+QStringList layOutWrite(const WrittenPieces &pieces, qint64 readLimit, qsizetype lineHint = 0);
+
 // Compares the file's text with the lines a write would produce. kitArray
 // names the key whose array holds the kits, for plainer words. The file is
 // read as strictly as RFC 8259 allows, and a key written twice protects it.

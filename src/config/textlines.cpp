@@ -546,6 +546,42 @@ QString folderFailureText(const QByteArray &folder, int error)
     return qt_error_string(error);
 }
 
+// The temporary a save writes before it takes its name: unnamed until
+// complete where the file system allows it, and where /proc can name it
+// then, so a save killed while writing leaves nothing; else named with the
+// mark. Locked either way while the save runs. -1 with errno set when the
+// folder takes no new file.
+int openTemporary(const QByteArray &folder, const QByteArray &fileName, bool *unnamed,
+                  QByteArray *temporary)
+{
+    *unnamed = ::access(procSelfFd().constData(), X_OK) == 0;
+    int fd = -1;
+    if (*unnamed) {
+        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            *unnamed = false;
+        else if (fd < 0)
+            return -1;
+        else
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+    }
+    for (int attempt = 0; !*unnamed && fd < 0; ++attempt) {
+        *temporary = folder + '/' + temporaryPrefix(fileName) + "XXXXXX";
+        fd = ::mkostemp(temporary->data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Locked before anything else may see it; a later save removing
+        // it in between would leave it with no name: then take another.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0 && attempt < 8) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    return fd;
+}
+
 // The write of a file that must stay the same file: its hard links, or an
 // attribute a new file could not take. The caller kept the old bytes as a
 // backup; room for the new ones is taken first, so a full disk fails before
@@ -634,34 +670,11 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     if (existed && old.st_nlink > 1)
         return writeInPlace(target, path, bytes);
 
-    // Unnamed until complete where the file system allows it, and where
-    // /proc can name it then: a save killed while writing leaves nothing.
     QByteArray temporary;
-    bool unnamed = ::access(procSelfFd().constData(), X_OK) == 0;
-    int fd = -1;
-    if (unnamed) {
-        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-            unnamed = false;
-        else if (fd < 0)
-            folderFailure(errno);
-        else
-            (void)::flock(fd, LOCK_EX | LOCK_NB);
-    }
-    for (int attempt = 0; !unnamed && fd < 0; ++attempt) {
-        temporary = folder + '/' + temporaryPrefix(fileName) + "XXXXXX";
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0)
-            folderFailure(errno);
-        // Locked before anything else may see it; a later save removing
-        // it in between would leave it with no name: then take another.
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_nlink == 0 && attempt < 8) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+    bool unnamed = false;
+    int fd = openTemporary(folder, fileName, &unnamed, &temporary);
+    if (fd < 0)
+        folderFailure(errno);
     const auto discard = [&] {
         ::close(fd);
         if (!unnamed)
@@ -749,6 +762,143 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     Q_UNUSED(newFileMode);  // no permission bits to carry over here
     if (!file.commit())
         throw CreateError(path, writeFailureText(file, errno));
+#endif
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Gives a complete temporary the name `to`, never replacing a file that has
+// it: false with errno EEXIST then. *moved tells that the temporary's own
+// name went with it.
+bool takeFreshName(int fd, bool unnamed, const QByteArray &temporary, const QByteArray &to, bool *moved)
+{
+    *moved = false;
+    if (unnamed) {
+        const QByteArray self = procSelfFd() + QByteArray::number(fd);
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (::link(temporary.constData(), to.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // No hard links here (some FUSE and network file systems): a rename that
+    // refuses to replace, or else the name taken first by an exclusive create.
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        *moved = true;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    const int reserved = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (reserved < 0)
+        return false;
+    ::close(reserved);
+    if (::rename(temporary.constData(), to.constData()) == 0) {
+        *moved = true;
+        return true;
+    }
+    const int error = errno;
+    ::unlink(to.constData());
+    errno = error;
+    return false;
+}
+
+} // namespace
+#endif
+
+QString writeNewFileBytes(const std::function<QString(int)> &names, const QByteArray &bytes, int mode,
+                          qint64 readLimit)
+{
+    const QString first = names(0);
+    refuseUnreadableWrite(first, bytes.size(), readLimit);
+    const QString path = fullPath(first);
+    // Far more than editors saving one file in one millisecond.
+    constexpr int kTries = 1000;
+#ifdef Q_OS_UNIX
+    const QByteArray named = QFile::encodeName(path);
+    const qsizetype slash = named.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : named.left(slash);
+    removeLeftTemporaries(folder);
+
+    QByteArray temporary;
+    bool unnamed = false;
+    const int fd = openTemporary(folder, named.mid(slash + 1), &unnamed, &temporary);
+    if (fd < 0)
+        throw CreateError(path, folderFailureText(folder, errno));
+    const auto discard = [&] {
+        ::close(fd);
+        if (!unnamed)
+            ::unlink(temporary.constData());
+    };
+    const auto fail = [&](int error) {
+        discard();
+        throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
+    };
+    qsizetype taken = bytes.size();
+    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
+    if (space >= 0 && space < taken)
+        taken = qsizetype(space);
+    if (!writeAll(fd, bytes.constData(), taken))
+        fail(errno);
+    if (taken != bytes.size())
+        fail(ENOSPC);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        fail(errno);
+    mode_t bits = mode_t(mode) & 0777;
+    if (mode < 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        bits = 0666 & ~mask;
+    }
+    (void)::fchmod(fd, bits);
+    if (interruptHook() && interruptHook()(path)) {
+        discard();
+        throw CreateError(path, QStringLiteral("The write was interrupted"));
+    }
+    QString name = first;
+    bool moved = false;
+    for (int k = 1; !takeFreshName(fd, unnamed, temporary, QFile::encodeName(fullPath(name)), &moved); ++k) {
+        if (errno != EEXIST || k == kTries)
+            fail(errno);
+        name = names(k);
+    }
+    if (!unnamed && !moved)
+        ::unlink(temporary.constData());
+    ::close(fd);
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return name;
+#else
+    Q_UNUSED(mode);
+    for (int k = 0; k < kTries; ++k) {
+        const QString name = k == 0 ? first : names(k);
+        QFile file(fullPath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(file.fileName()))
+                continue;
+            throw CreateError(path, file.errorString());
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString cause = file.errorString();
+            file.remove();
+            throw CreateError(path, cause);
+        }
+        return name;
+    }
+    throw CreateError(path, QStringLiteral("Every name for it is taken"));
+#endif
+}
+
+void removeLeftoversIn(const QString &relativeFolder)
+{
+#ifdef Q_OS_UNIX
+    removeLeftTemporaries(QFile::encodeName(fullPath(relativeFolder)));
+#else
+    Q_UNUSED(relativeFolder);
 #endif
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/diff_view.h"
 #include "widgets/guard.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -45,13 +46,22 @@ QString sizeText(qsizetype bytes)
 
 QString backupTime(const QString &backupPath)
 {
-    static const QRegularExpression stamp(QStringLiteral(
-        "\\.(\\d{4}-\\d\\d-\\d\\d)_(\\d\\d)-(\\d\\d)-(\\d\\d)-\\d{3}"));
+    // A Z after the stamp: UTC, shown in the local time of now. Without it
+    // the local time of the day it was kept, shown as it was named.
+    static const QRegularExpression stamp(
+        QStringLiteral("\\.(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)-\\d{3}(Z(?:-\\d+)?)?(?:\\.[^.]*)?$"));
+    const QString shown = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     const QRegularExpressionMatch m = stamp.match(QFileInfo(backupPath).fileName());
-    if (m.hasMatch())
-        return m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(':') + m.captured(3)
-            + QLatin1Char(':') + m.captured(4);
-    return QFileInfo(fullPath(backupPath)).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (m.hasMatch()) {
+        QDateTime at = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+        if (at.isValid() && m.capturedLength(2) > 0) {
+            at.setTimeSpec(Qt::UTC);
+            return at.toLocalTime().toString(shown);
+        }
+        if (at.isValid())
+            return at.toString(shown);
+    }
+    return QFileInfo(fullPath(backupPath)).lastModified().toString(shown);
 }
 
 HistoryDialog::HistoryDialog(Document &doc, const Guard &guard, QWidget *parent)

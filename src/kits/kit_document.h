@@ -62,7 +62,9 @@ public:
     // Every kit through the write gate, marked ones left out if asked.
     WriteResult save(WriteAsker &asker, bool leaveOutMarked)
     {
-        return write(WriteContent::encodedLines(kitBytes(m_kits, m_format, leaveOutMarked)), asker);
+        return write(WriteContent::encodedLines(
+            laidOutBytes([&] { return kitBytes(m_kits, m_format, leaveOutMarked); })),
+                     asker);
     }
 
     // The kits and one more at the end, through the write gate. The kits
@@ -71,7 +73,9 @@ public:
     {
         QList<Kit> kits = m_kits;
         kits.append(extra);
-        return write(WriteContent::encodedLines(kitBytes(kits, m_format, false)), asker);
+        return write(WriteContent::encodedLines(
+                         laidOutBytes([&] { return kitBytes(kits, m_format, false); })),
+                     asker);
     }
 
     QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }

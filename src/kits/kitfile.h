@@ -167,15 +167,13 @@ WrittenPieces kitPieces(const QList<Kit> &kits, const KitFormat<Kit> &format, bo
     };
 }
 
+// Raises WriteTooLargeError for a write past the read limit, found before
+// it is laid out whole.
 template <class Kit>
 QStringList writeKits(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
 {
-    QStringList out;
-    out.reserve(2 + kits.size() * (format.fields.size() + 2) + 2);
-    const WrittenPieces pieces = kitPieces(kits, format, leaveOutMarked);
-    for (qsizetype i = 0; pieces(i, &out); ++i) {
-    }
-    return out;
+    return layOutWrite(kitPieces(kits, format, leaveOutMarked), ConfigFileLimit,
+                       2 + kits.size() * (format.fields.size() + 2) + 2);
 }
 
 // Copies text as UTF-8 to out, a plain ASCII run byte for byte; out has
@@ -211,7 +209,7 @@ QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool l
     for (const KitField<Kit> &field : format.fields)
         heads << QByteArray(12, ' ') + '"' + field.key.toUtf8() + "\": \"";
     const qsizetype fieldCount = format.fields.size();
-    // Room for the most the text can take; cut to what it took.
+    // The bytes the text takes, counted before it is made.
     qsizetype room = 32 + format.arrayKey.size() * 3;
     qsizetype last = -1;
     for (qsizetype i = 0; i < kits.size(); ++i) {
@@ -221,12 +219,18 @@ QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool l
         room += 24;
         for (qsizetype f = 0; f < fieldCount; ++f) {
             const QString &value = kits[i].*(format.fields[f].field);
-            for (const QChar ch : value)
-                if (ch.isSurrogate())
+            const char16_t *c = reinterpret_cast<const char16_t *>(value.constData());
+            for (qsizetype k = 0; k < value.size(); ++k) {
+                if (c[k] >= 0xD800 && c[k] <= 0xDFFF)
                     return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
-            room += heads[f].size() + 4 + value.size() * 3;
+                room += c[k] < 0x80 ? 1 : c[k] < 0x800 ? 2 : 3;
+            }
+            room += heads[f].size() + 4;
         }
     }
+    // Past the read limit the lines' way names the write as too large.
+    if (room > ConfigFileLimit)
+        return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
     QByteArray out(room, Qt::Uninitialized);
     char *d = out.data();
     d = copyBytes(d, "{\r\n\"", 4);

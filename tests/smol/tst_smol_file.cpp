@@ -3,12 +3,15 @@
 #include "config/textlines.h"
 #include "kits/smol/smol_document.h"
 #include "kits/smol/smol_file.h"
+#include "scripted_asker.h"
 #include "workdir.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <malloc.h>
 
 using namespace zok;
 
@@ -88,6 +91,7 @@ private slots:
     void numberBoxValues_data();
     void numberBoxValues();
     void braceFileReadAndCheckedInBoundedMemory();
+    void braceFileWriteRefusedInBoundedMemory();
 
     // ---- the bundled examples ----
     void examplesRewriteUnchanged_data();
@@ -572,6 +576,48 @@ void SmolFileTest::braceFileReadAndCheckedInBoundedMemory()
     const double factor = double(peak - base) * 1024 / bytes.size();
     qInfo("peak memory of the read and check: %.0f times the file", factor);
     QVERIFY2(factor < 300, qPrintable(QString::number(factor)));
+}
+
+// Each kit brace of such a file becomes thirteen lines of a write: Save
+// lays out no more than the editor reads back before it refuses, naming
+// the file and the size, and writes nothing.
+void SmolFileTest::braceFileWriteRefusedInBoundedMemory()
+{
+    WorkDir dir;
+    QByteArray bytes = "x\n";
+    while (bytes.size() < 1024 * 1024 - 16)
+        bytes += "{\n";
+    bytes += QByteArray(16, '\n');
+    dir.write(paths::smolCrateFile("Yellow"), bytes);
+    SmolDocument doc;
+    doc.load(0);
+    QVERIFY_THROWS_EXCEPTION(WriteTooLargeError, writeSmolCrate(doc.crate(), false));
+
+    // Freed memory given back first, so the peak shows what the write takes.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool measured = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+    const long base = procStatusKb("VmRSS");
+    try {
+        ScriptedAsker asker;
+        doc.save(asker, false);
+        QFAIL("a write of thirteen lines for every brace was not refused");
+    } catch (const CreateError &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("Cannot create file \"%1\". The file would take at least ")
+                                         .arg(fullPath(paths::smolCrateFile("Yellow")))),
+                 qPrintable(e.text()));
+        QVERIFY2(e.text().endsWith(" MB), more than the 4 MB the editor reads back; nothing was written"),
+                 qPrintable(e.text()));
+    }
+    const long peak = procStatusKb("VmHWM");
+    QCOMPARE(dir.read(paths::smolCrateFile("Yellow")), bytes);
+#if !defined(ZOK_UNDER_ASAN)
+    if (measured) {
+        const double factor = double(peak - base) * 1024 / bytes.size();
+        qInfo("peak memory of the refused write: %.0f times the file", factor);
+        QVERIFY2(factor < 40, qPrintable(QString::number(factor)));
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(SmolFileTest)

@@ -90,7 +90,7 @@ WriteResult SmolDocument::save(WriteAsker &asker, bool leaveOutMarked)
 {
     if (m_colourIndex < 0)
         throw Error(SmolColourFirstMessage);
-    return write(writeSmolCrate(m_crate, leaveOutMarked), asker);
+    return write(laidOut([&] { return writeSmolCrate(m_crate, leaveOutMarked); }), asker);
 }
 
 WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
@@ -99,7 +99,7 @@ WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
         throw Error(SmolColourFirstMessage);
     SmolCrate crate = m_crate;
     crate.kits.append(TSmolWeaponKit{});
-    return write(writeSmolCrate(crate, false), asker);
+    return write(laidOut([&] { return writeSmolCrate(crate, false); }), asker);
 }
 
 void SmolDocument::holdWrittenCrate(SmolCrate crate, bool leaveOutMarked)

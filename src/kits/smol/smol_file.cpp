@@ -247,14 +247,8 @@ WrittenPieces smolCratePieces(const SmolCrate &crate, bool leaveOutMarked)
 
 QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
 {
-    const WrittenPieces pieces = smolCratePieces(crate, leaveOutMarked);
-    QStringList out;
-    QStringList piece;
-    for (qsizetype i = 0; pieces(i, &piece); ++i) {
-        out += piece;
-        piece.clear();
-    }
-    return out;
+    return layOutWrite(smolCratePieces(crate, leaveOutMarked), ConfigFileLimit,
+                       30 + crate.kits.size() * 13);
 }
 
 bool asReadBack(SmolCrate &crate, bool leaveOutMarked)
@@ -399,22 +393,26 @@ void readSmolCrate(const LineList &lines, QChar colourLetter, SmolCrate &crate)
     const qsizetype n = lines.count();
     for (qsizetype i = 1; i < n; ++i) {
         const QString &line = lines.line(i);
-        if (contains(line, spawnMain))
+        // Every marker but the brace holds a quote: a line without one (a
+        // file of braces has little else) is spared the other tests.
+        const bool quoted = line.contains(QLatin1Char('"'));
+        if (quoted && contains(line, spawnMain))
             setNumericSwitch(ExtractBetween(line, spawnMain, comma), crate.spawnMainWeapons);
-        if (contains(line, randomizeMain))
+        if (quoted && contains(line, randomizeMain))
             setNumericSwitch(ExtractBetween(line, randomizeMain, comma), crate.randomizeWeapons);
-        if (contains(line, weaponCount))
+        if (quoted && contains(line, weaponCount))
             crate.weaponCount = ExtractBetween(line, weaponCount, comma);
         if (contains(line, brace)) {
             crate.kits.append(TSmolWeaponKit{});
+            TSmolWeaponKit &kit = crate.kits.last();
             for (qsizetype f = 0; f < fields.size(); ++f) {
                 const SmolKitField &field = fields[f];
-                crate.kits.last().*(field.field) = ExtractBetween(
-                    lines.line(i + 1 + f), fieldStarts[f], field.quoted ? quote : comma);
+                kit.*(field.field) = ExtractBetween(lines.line(i + 1 + f), fieldStarts[f],
+                                                    field.quoted ? quote : comma);
             }
             crate.captions << smolKitCaption(crate.kits.size() - 1);
         }
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; quoted && s < 4; ++s) {
             const SetMarkers &m = sets[s];
             SmolLootSet &set = crate.lootSets[s];
             if (contains(line, m.spawn))

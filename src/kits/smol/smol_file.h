@@ -73,7 +73,9 @@ struct SmolCrate {
     std::array<SmolLootSet, 4> lootSets;
 };
 
-// The whole file, line by line (30 + 13 kits + entries lines).
+// The whole file, line by line (30 + 13 kits + entries lines). Raises
+// WriteTooLargeError for a write past the read limit, found before it is
+// laid out whole.
 QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked);
 // The same lines a piece at a time (the head, each kit, the tail), for a
 // check that must not hold them all; the crate must outlive the pieces.
