@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <functional>
+#include <limits>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -61,7 +62,9 @@ QStringList kitFile(const zok::KitFormat<Kit> &format, qsizetype kits, const QSt
         }
         list << k;
     }
-    return zok::writeKits(list, format, false);
+    // Laid out whatever its size: a file over the read limit is named, not measured.
+    return zok::layOutWrite(zok::kitPieces(list, format, false),
+                            std::numeric_limits<qint64>::max());
 }
 
 QStringList smolFile(qsizetype kits, const QStringList &names)
