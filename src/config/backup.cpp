@@ -111,8 +111,10 @@ void removeSaveLeftovers(const QString &configPath)
         removeLeftoversIn(backups);
 }
 
-QString writeBackup(const QString &configPath, const QByteArray &bytes)
+QString writeBackup(const QString &configPath, const QByteArray &bytes, bool *linked)
 {
+    if (linked)
+        *linked = false;
     const BackupName n = backupName(configPath);
     const QList<Version> kept = versions(n);
     if (!kept.isEmpty()) {
@@ -141,6 +143,13 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes)
         mode = int(original.st_mode & 0777);
 #endif
     try {
+        if (linked) {
+            const QString name = linkNewName(configPath, nameFor, bytes);
+            if (!name.isEmpty()) {
+                *linked = true;
+                return name;
+            }
+        }
         // Any version the editor read or wrote fits here.
         return writeNewFileBytes(nameFor, bytes, mode, CatalogueFileLimit);
     } catch (const Error &e) {

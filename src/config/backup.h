@@ -23,7 +23,10 @@ constexpr int BackupsKept = 20;
 // then, else the new backup's path relative to the working directory. A
 // backup that cannot be written raises, saying the config file was not saved
 // and naming the path tried.
-QString writeBackup(const QString &configPath, const QByteArray &bytes);
+// Where the file allows it (one name, no extended attributes, the backup
+// folder on its file system) the backup is a second name of it, and
+// *linked is set: the write that follows must then replace the file.
+QString writeBackup(const QString &configPath, const QByteArray &bytes, bool *linked = nullptr);
 
 // Deletes the oldest versions beyond the newest `keep`, never justMade (the
 // backup of the write that called it, whatever the clock said then); after

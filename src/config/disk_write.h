@@ -18,8 +18,18 @@ namespace zok {
 // group. A file that did not exist gets newFileMode (permission bits) when
 // given, else the default the umask leaves. Bytes that could not be read
 // back under readLimit are refused before anything is written.
+// ownLinks: names the caller gave the file itself (a backup linked to it);
+// such a file is still replaced, never written in place.
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode = -1,
-                    qint64 readLimit = ConfigFileLimit);
+                    qint64 readLimit = ConfigFileLimit, int ownLinks = 0);
+
+// Gives the file at relativePath a second name, the first of names(0),
+// names(1), … that no file has, where that keeps bytes as a copy would: a
+// plain file of one name without extended attributes, holding bytes, on
+// the same file system. Returns the name taken, or an empty one where no
+// link was made (a copy must be).
+QString linkNewName(const QString &relativePath, const std::function<QString(int)> &names,
+                    const QByteArray &bytes);
 
 // Writes bytes as a file under the first name of names(0), names(1), …
 // (paths in one folder) that no file has: one that exists, or that another

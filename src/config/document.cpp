@@ -534,7 +534,8 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     // Before the backup: a write the editor could not read again leaves
     // nothing behind.
     refuseUnreadableWrite(path(), bytes.size(), readLimit());
-    const QString backup = exists ? writeBackup(path(), onDisk) : QString();
+    bool linked = false;
+    const QString backup = exists ? writeBackup(path(), onDisk, &linked) : QString();
     // Set first: the watcher must know this change for the editor's own.
     const QByteArray previous = m_bytes;
     const bool hadBytes = m_hasBytes;
@@ -545,7 +546,7 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     try {
         if (g_writeHook)
             g_writeHook(path(), bytes);
-        writeFileBytes(path(), bytes, -1, readLimit());
+        writeFileBytes(path(), bytes, -1, readLimit(), linked ? 1 : 0);
     } catch (...) {
         m_bytes = previous;
         m_hasBytes = hadBytes;

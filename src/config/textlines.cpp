@@ -638,7 +638,7 @@ void refuseUnreadableWrite(const QString &relativePath, qint64 size, qint64 read
 }
 
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode,
-                    qint64 readLimit)
+                    qint64 readLimit, int ownLinks)
 {
     refuseUnreadableWrite(relativePath, bytes.size(), readLimit);
     const QString path = fullPath(relativePath);
@@ -667,7 +667,9 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
 
     // Another name for the same file would keep the old bytes if a new file
     // replaced it.
-    if (existed && old.st_nlink > 1)
+    if (existed && ownLinks > 0 && old.st_nlink != nlink_t(1 + ownLinks))
+        throw CreateError(path, QStringLiteral("Another name for the file appeared while it was saved"));
+    if (existed && old.st_nlink > 1 && ownLinks == 0)
         return writeInPlace(target, path, bytes);
 
     QByteArray temporary;
@@ -699,6 +701,9 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     if (existed) {
         if (!copyAttributes(target, fd)) {
             discard();
+            // In place would write over the backup that shares the file.
+            if (ownLinks > 0)
+                throw CreateError(path, QStringLiteral("Its attributes could not be kept"));
             return writeInPlace(target, path, bytes);
         }
         keepOwnerAndMode(fd, old);
@@ -890,6 +895,66 @@ QString writeNewFileBytes(const std::function<QString(int)> &names, const QByteA
         return name;
     }
     throw CreateError(path, QStringLiteral("Every name for it is taken"));
+#endif
+}
+
+QString linkNewName(const QString &relativePath, const std::function<QString(int)> &names,
+                    const QByteArray &bytes)
+{
+#ifdef Q_OS_UNIX
+    // Where a test stands in for the disk's room or stops a save part way,
+    // the copy it measures.
+    if (diskSpaceHook() || interruptHook())
+        return QString();
+    const QByteArray file = QFile::encodeName(fullPath(relativePath));
+    struct stat st;
+    if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
+        || st.st_size != bytes.size() || ::llistxattr(file.constData(), nullptr, 0) != 0)
+        return QString();
+    // A second name vouches for bytes only once they are on the disk.
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return QString();
+    struct stat opened;
+    const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+        && (::fsync(fd) == 0 || errno == EINVAL);
+    ::close(fd);
+    if (!same)
+        return QString();
+    constexpr int kTries = 1000;
+    QString name = names(0);
+    QByteArray taken;
+    for (int k = 1;; ++k) {
+        taken = QFile::encodeName(fullPath(name));
+        if (::link(file.constData(), taken.constData()) == 0)
+            break;
+        // Another file system, or none that links: a copy.
+        if (errno != EEXIST || k == kTries)
+            return QString();
+        name = names(k);
+    }
+    // The name holds the bytes checked, or it is no backup of them.
+    struct stat linked;
+    QFile check(QFile::decodeName(taken));
+    if (::lstat(taken.constData(), &linked) != 0 || linked.st_ino != st.st_ino
+        || linked.st_dev != st.st_dev || linked.st_nlink != 2
+        || !check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
+        ::unlink(taken.constData());
+        return QString();
+    }
+    const qsizetype slash = taken.lastIndexOf('/');
+    const int dirFd = ::open(slash <= 0 ? "." : taken.left(slash).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return name;
+#else
+    Q_UNUSED(relativePath);
+    Q_UNUSED(names);
+    Q_UNUSED(bytes);
+    return QString();
 #endif
 }
 

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace zok;
@@ -106,6 +107,8 @@ private slots:
     void leftoversGoWithTheNextSave();
     void historyShowsLocalTime_data();
     void historyShowsLocalTime();
+    void backupLinkedWhereSafe_data();
+    void backupLinkedWhereSafe();
 };
 
 // A full set of backups made at two hours past UTC; then the zone falls
@@ -271,4 +274,48 @@ void BackupsTest::historyShowsLocalTime()
 }
 
 QTEST_MAIN(BackupsTest)
+// The backup of a plain file with one name is a second name of it, which
+// the save then replaces; a file with another name, or with an extended
+// attribute, is copied. Either way the backup keeps the old bytes and
+// permission bits after the save.
+void BackupsTest::backupLinkedWhereSafe_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("one name") << "plain" << true;
+    QTest::newRow("a second name") << "second name" << false;
+    QTest::newRow("an extended attribute") << "attribute" << false;
+}
+
+void BackupsTest::backupLinkedWhereSafe()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, linked);
+    Gate g;
+    const QByteArray config = QFile::encodeName(g.dir.file(File));
+    QCOMPARE(::chmod(config.constData(), 0640), 0);
+    const QString other = g.dir.file(QStringLiteral("other name"));
+    if (file == "second name")
+        QCOMPARE(::link(config.constData(), QFile::encodeName(other).constData()), 0);
+    if (file == "attribute" && ::setxattr(config.constData(), "user.zok", "1", 1, 0) != 0)
+        QSKIP("this file system takes no user attributes");
+    struct stat before;
+    QCOMPARE(::stat(config.constData(), &before), 0);
+
+    const QByteArray old = g.saveAnEdit();
+    const QString backup = g.dir.file(backupsOf(File).last());
+    struct stat kept, now;
+    QCOMPARE(::stat(QFile::encodeName(backup).constData(), &kept), 0);
+    QCOMPARE(::stat(config.constData(), &now), 0);
+    QCOMPARE(kept.st_ino == before.st_ino, linked);
+    QCOMPARE(g.dir.read(backupsOf(File).last()), old);
+    QVERIFY(g.dir.read(File) != old);
+    QCOMPARE(int(kept.st_mode & 07777), 0640);
+    QCOMPARE(int(now.st_mode & 07777), 0640);
+    QCOMPARE(int(kept.st_nlink), 1);
+    // The other name follows the file, as it did before.
+    if (file == "second name")
+        QCOMPARE(QFile(other).size(), QFileInfo(g.dir.file(File)).size());
+}
+
 #include "tst_backups.moc"
