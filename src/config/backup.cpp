@@ -119,8 +119,20 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes, bool *li
     const QList<Version> kept = versions(n);
     if (!kept.isEmpty()) {
         QFile newest(fullPath(kept.last().path));
-        if (newest.size() == bytes.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == bytes)
+        if (newest.size() == bytes.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == bytes) {
+#ifdef Q_OS_UNIX
+            // Still a second name of the file (a save was stopped before it
+            // replaced the file): the write must replace it, never write
+            // over what this backup holds.
+            struct stat file, backup;
+            if (linked && ::lstat(QFile::encodeName(fullPath(configPath)).constData(), &file) == 0
+                && ::stat(QFile::encodeName(newest.fileName()).constData(), &backup) == 0
+                && S_ISREG(file.st_mode) && file.st_dev == backup.st_dev && file.st_ino == backup.st_ino
+                && file.st_nlink == 2)
+                *linked = true;
+#endif
             return QString();
+        }
     }
     // UTC, so a change of zone or daylight saving cannot put a new backup
     // before older ones.

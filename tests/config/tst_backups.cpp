@@ -109,6 +109,7 @@ private slots:
     void historyShowsLocalTime();
     void backupLinkedWhereSafe_data();
     void backupLinkedWhereSafe();
+    void stoppedLinkKeepsItsBytes();
 };
 
 // A full set of backups made at two hours past UTC; then the zone falls
@@ -316,6 +317,24 @@ void BackupsTest::backupLinkedWhereSafe()
     // The other name follows the file, as it did before.
     if (file == "second name")
         QCOMPARE(QFile(other).size(), QFileInfo(g.dir.file(File)).size());
+}
+
+// A save stopped after its backup took the file's second name, before the
+// file was replaced: the next save finds that backup holds the bytes and
+// replaces the file, so the backup keeps them.
+void BackupsTest::stoppedLinkKeepsItsBytes()
+{
+    Gate g;
+    const QByteArray old = g.dir.read(File);
+    const QString name = BackupFolder + QStringLiteral("/KeyCard_General_Config.2099-01-01_00-00-00-000Z.JSON");
+    QVERIFY(QDir().mkpath(g.dir.file(BackupFolder)));
+    QCOMPARE(::link(QFile::encodeName(g.dir.file(File)).constData(),
+                    QFile::encodeName(g.dir.file(name)).constData()), 0);
+    QCOMPARE(backupsOf(File).last(), name);
+
+    QCOMPARE(g.saveAnEdit(), old);
+    QCOMPARE(g.dir.read(name), old);
+    QVERIFY(g.dir.read(File) != old);
 }
 
 #include "tst_backups.moc"
