@@ -614,6 +614,24 @@ void writeInPlace(const QByteArray &target, const QString &path, const QByteArra
     ::close(fd);
 }
 
+// The bytes whole in a new file and on the disk: 0, or the error number
+// (ENOSPC where a test's disk has less room).
+int fillTemporary(int fd, const QString &path, const QByteArray &bytes)
+{
+    qsizetype taken = bytes.size();
+    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
+    if (space >= 0 && space < taken)
+        taken = qsizetype(space);
+    if (!writeAll(fd, bytes.constData(), taken))
+        return errno;
+    if (taken != bytes.size())
+        return ENOSPC;
+    // A full disk or a failing device may show only here.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 void testing::setProcSelfFd(const QByteArray &path)
@@ -687,17 +705,8 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
         throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
     };
 
-    qsizetype taken = bytes.size();
-    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
-    if (space >= 0 && space < taken)
-        taken = qsizetype(space);
-    if (!writeAll(fd, bytes.constData(), taken))
-        fail(errno);
-    if (taken != bytes.size())
-        fail(ENOSPC);
-    // A full disk or a failing device may show only here.
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        fail(errno);
+    if (const int error = fillTemporary(fd, path, bytes))
+        fail(error);
     if (existed) {
         if (!copyAttributes(target, fd)) {
             discard();
@@ -840,16 +849,8 @@ QString writeNewFileBytes(const std::function<QString(int)> &names, const QByteA
         discard();
         throw CreateError(path, error == ENOSPC ? diskFullText() : qt_error_string(error));
     };
-    qsizetype taken = bytes.size();
-    const qint64 space = diskSpaceHook() ? diskSpaceHook()(path) : -1;
-    if (space >= 0 && space < taken)
-        taken = qsizetype(space);
-    if (!writeAll(fd, bytes.constData(), taken))
-        fail(errno);
-    if (taken != bytes.size())
-        fail(ENOSPC);
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        fail(errno);
+    if (const int error = fillTemporary(fd, path, bytes))
+        fail(error);
     mode_t bits = mode_t(mode) & 0777;
     if (mode < 0) {
         const mode_t mask = ::umask(0);
