@@ -329,6 +329,12 @@ std::function<qint64(const QString &)> &diskSpaceHook()
     return hook;
 }
 
+std::function<void(const QString &)> &folderFlushedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 #ifndef Q_OS_UNIX
 // What went wrong in a write, with errno as the failing call left it. Qt
 // itself reports a full disk found at commit as "Unknown error".
@@ -375,6 +381,11 @@ void testing::setInterruptSave(std::function<bool(const QString &)> hook)
 void testing::setDiskSpace(std::function<qint64(const QString &)> hook)
 {
     diskSpaceHook() = std::move(hook);
+}
+
+void testing::setFolderFlushed(std::function<void(const QString &)> hook)
+{
+    folderFlushedHook() = std::move(hook);
 }
 
 #ifdef Q_OS_UNIX
@@ -636,6 +647,8 @@ int fillTemporary(int fd, const QString &path, const QByteArray &bytes)
 // is left as it is, as the file systems that refuse it keep names anyway.
 void flushFolder(const QByteArray &folder)
 {
+    if (folderFlushedHook())
+        folderFlushedHook()(QFile::decodeName(folder));
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         (void)::fsync(dirFd);
