@@ -125,11 +125,15 @@ public:
         // The history speaks of these kits; a write that changed them ends it.
         if (!sameKits(m_kits, kits))
             forgetHistory();
+        // A caption is its kit's tier and place: the ones that kept both stay.
+        QStringList captions;
+        captions.reserve(kits.size());
+        for (qsizetype i = 0; i < kits.size(); ++i)
+            captions << (i < m_captions.size() && isKitCaption(m_captions[i], kits[i].zok_Tier, i)
+                             ? m_captions[i]
+                             : kitCaption(kits[i].zok_Tier, i));
         m_kits = std::move(kits);
-        m_captions.clear();
-        m_captions.reserve(m_kits.size());
-        for (qsizetype i = 0; i < m_kits.size(); ++i)
-            m_captions << kitCaption(m_kits[i].zok_Tier, i);
+        m_captions = std::move(captions);
         emit reloaded();
     }
 

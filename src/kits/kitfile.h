@@ -4,6 +4,7 @@
 #include "config/textlines.h"
 
 #include <QList>
+#include <array>
 #include <cstring>
 #include <QPoint>
 #include <QStringList>
@@ -70,9 +71,41 @@ struct KitFormat {
 inline const QString TierMarker = QStringLiteral("\"zok_Tier\": ");
 
 // The ASCII units a value cannot hold and still come back whole (below).
-inline bool breaksReadBack(char16_t u)
+constexpr bool breaksReadBack(char16_t u)
 {
     return u < 0x20 || u == u'"' || u == u'\\' || u == u'{' || u == u'}' || u == u'[' || u == u']';
+}
+
+// Whether n units from c are all ASCII, four at a time: the common case of
+// every value the writers copy.
+inline bool allAscii(const char16_t *c, qsizetype n)
+{
+    quint64 wide = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, c + i, sizeof w);
+        wide |= w;
+    }
+    char16_t rest = 0;
+    for (; i < n; ++i)
+        rest |= c[i];
+    return (wide & 0xFF80FF80FF80FF80ULL) == 0 && (rest & 0xFF80) == 0;
+}
+
+// Whether any of n ASCII units from c breaks read-back, without a branch a unit.
+inline bool asciiBreaksReadBack(const char16_t *c, qsizetype n)
+{
+    static constexpr auto table = [] {
+        std::array<bool, 128> t{};
+        for (char16_t u = 0; u < 128; ++u)
+            t[u] = breaksReadBack(u);
+        return t;
+    }();
+    bool broken = false;
+    for (qsizetype i = 0; i < n; ++i)
+        broken |= table[c[i] & 0x7F];
+    return broken;
 }
 
 // Whether a value comes back from the file exactly as it went in: JSON reads
@@ -100,6 +133,20 @@ inline bool readsBackWhole(const QString &value)
 inline QString kitCaption(const QString &tier, qsizetype index)
 {
     return tier + QString::number(index);
+}
+
+// Whether caption is kitCaption(tier, index), made without building it.
+inline bool isKitCaption(QStringView caption, QStringView tier, qsizetype index)
+{
+    if (index < 0 || !caption.startsWith(tier))
+        return false;
+    qsizetype k = caption.size();
+    do {
+        if (k == tier.size() || caption[--k] != QChar(char16_t(u'0' + index % 10)))
+            return false;
+        index /= 10;
+    } while (index > 0);
+    return k == tier.size();
 }
 
 // Appends one record per tier line to kits and reports its caption. A tier
@@ -188,14 +235,13 @@ inline char *copyUtf8(char *out, QStringView text)
 {
     const char16_t *c = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (c[i] >= 0x80) {
-            const QByteArray utf8 = text.toUtf8();
-            std::memcpy(out, utf8.constData(), size_t(utf8.size()));
-            return out + utf8.size();
-        }
-        out[i] = char(c[i]);
+    if (!allAscii(c, n)) {
+        const QByteArray utf8 = text.toUtf8();
+        std::memcpy(out, utf8.constData(), size_t(utf8.size()));
+        return out + utf8.size();
     }
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(c[i]);
     return out + n;
 }
 
@@ -240,6 +286,11 @@ QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool l
         for (qsizetype f = 0; f < fieldCount; ++f) {
             const QString &value = kits[i].*(format.fields[f].field);
             const char16_t *c = reinterpret_cast<const char16_t *>(value.constData());
+            if (allAscii(c, value.size())) {
+                broken = broken || asciiBreaksReadBack(c, value.size());
+                room += value.size() + heads[f].size() + 4;
+                continue;
+            }
             for (qsizetype k = 0; k < value.size(); ++k) {
                 const char16_t u = c[k];
                 if (u < 0x80) {

@@ -85,6 +85,7 @@ private slots:
     void writtenFileReadsBack();
     void captionsAreTierAndIndex_data() { addKindRows(); }
     void captionsAreTierAndIndex();
+    void captionRecognisedWithoutBuildingIt();
     void markerNeedsItsBlankAndCase_data() { addKindRows(); }
     void markerNeedsItsBlankAndCase();
     void markerTooCloseToTheEndKeepsEarlierKits_data() { addKindRows(); }
@@ -288,6 +289,22 @@ void KitFilesTest::writtenFileReadsBack()
         QVERIFY(sameKits(back, kits, format));
         QCOMPARE(captions, (QStringList{"yellow0", "1", "2"}));
     });
+}
+
+// Every caption against every tier and index, tiers that end in digits too.
+void KitFilesTest::captionRecognisedWithoutBuildingIt()
+{
+    const QStringList tiers{"", "red", "red1", "gr\u00fcn", "0"};
+    const QList<qsizetype> indexes{0, 1, 9, 10, 11, 101, 1000};
+    QStringList captions{"", "red01", "red 1", "1red"};
+    for (const QString &t : tiers)
+        for (qsizetype i : indexes)
+            captions << kitCaption(t, i);
+    for (const QString &c : captions)
+        for (const QString &t : tiers)
+            for (qsizetype i : indexes)
+                QVERIFY2(isKitCaption(c, t, i) == (c == kitCaption(t, i)),
+                         qPrintable(QStringLiteral("%1 / %2 / %3").arg(c, t).arg(i)));
 }
 
 void KitFilesTest::captionsAreTierAndIndex()
