@@ -111,7 +111,7 @@ bool ImportScanner::classify(QStringList &lines)
         }
         m_kind = found;
         m_decided = true;
-        m_typeEntries.clear();
+        m_typeEntries = CatalogueRows();
         if (m_earlyDropped) {
             m_early.clear();
             m_again = true;
@@ -141,9 +141,9 @@ void ImportScanner::finish()
         // No line decided: a types file, or an empty one.
         m_decided = true;
         m_early.clear();
-        const QStringList entries = std::exchange(m_typeEntries, QStringList());
-        for (const QString &entry : entries)
-            m_add(entry);
+        const CatalogueRows entries = std::exchange(m_typeEntries, CatalogueRows());
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            m_add(entries.string(i));
         return;
     }
     m_atEnd = true;

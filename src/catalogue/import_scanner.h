@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/catalogue_rows.h"
 #include "economy/listing_lines.h"
 
 #include <QString>
@@ -77,7 +78,7 @@ private:
     // and the entries a types file would have.
     QStringList m_early;
     bool m_earlyDropped = false;
-    QStringList m_typeEntries;
+    CatalogueRows m_typeEntries;
     // Once decided: the lines from m_first on that are still needed, the
     // next line to scan, and how far an open attachment list's end was
     // looked for.
