@@ -58,6 +58,21 @@ int boundedDistance(QStringView a, QStringView b, int max, std::vector<int> &pre
     return prev[size_t(m)];
 }
 
+// text lower-cased into out, which keeps its room from one call to the next.
+void lowerInto(QStringView text, QString &out)
+{
+    out.resize(text.size());
+    QChar *to = out.data();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        if (u >= 0x80) {
+            out = text.toString().toLower();  // beyond ASCII a character may become two
+            return;
+        }
+        to[k] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+    }
+}
+
 // A set of indices into rows of text, found by their text: open addressing,
 // four bytes a slot, where a hash of strings would spend a string and a
 // node on each. Slots hold index + 1; 0 is free.
@@ -111,18 +126,26 @@ struct KnownNames::Data {
     // Lower-cased name -> its place in the lists below.
     TextIndex lowerIndex;
     // Per lower-cased name: the row of the first spelling the catalogue
-    // lists, the lower-cased text and its signature; grouped by length for
-    // the suggestions.
+    // lists and the signature of the lower-cased text; grouped by length
+    // for the suggestions. The lower-cased text itself is made again where
+    // needed: kept, it would take as much as the catalogue's own text.
     std::vector<qint32> firstRow;
-    CatalogueRows lowered;
     std::vector<quint64> signatures;
     std::vector<std::vector<int>> byLength;
 
     QStringView spelling(int place) const { return rows.at(firstRow[size_t(place)]); }
+    // Finds a lower-cased text's place; scratch is room to lower a spelling in.
+    int placeOf(QStringView lower, QString &scratch) const
+    {
+        return lowerIndex.find(lower, [this, &scratch](int p) -> QStringView {
+            lowerInto(spelling(p), scratch);
+            return scratch;
+        });
+    }
     QString firstSpelling(const QString &lower) const
     {
-        const int place =
-            lowerIndex.find(lower, [this](int p) { return lowered.at(p); });
+        QString scratch;
+        const int place = placeOf(lower, scratch);
         return place < 0 ? QString() : spelling(place).toString();
     }
 };
@@ -151,9 +174,12 @@ KnownNames KnownNames::fromCatalogueRows(const CatalogueRows &rows)
     data->rows = rows;
     data->exact = TextIndex(rows.size());
     data->lowerIndex = TextIndex(rows.size());
-    data->lowered.reserve(rows.size(), rows.text().size());
     const auto rowText = [&rows](int i) { return rows.at(i); };
-    const auto loweredText = [&data](int p) { return data->lowered.at(p); };
+    QString lower, scratch;
+    const auto loweredText = [&data, &scratch](int p) -> QStringView {
+        lowerInto(data->spelling(p), scratch);
+        return scratch;
+    };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringView row = rows.at(i);
         if (!isCatalogueName(row))
@@ -161,20 +187,21 @@ KnownNames KnownNames::fromCatalogueRows(const CatalogueRows &rows)
         if (data->exact.insert(row, int(i), rowText) >= 0)
             continue;
         ++data->names;
-        const QString lower = row.toString().toLower();
+        lowerInto(row, lower);
         const int place = int(data->firstRow.size());
-        // A known lower-cased name keeps its first place.
-        if (data->lowerIndex.insert(lower, place, loweredText) >= 0)
+        // A known lower-cased name keeps its first place. The place is
+        // taken before it is found by its text again.
+        data->firstRow.push_back(qint32(i));
+        if (data->lowerIndex.insert(lower, place, loweredText) >= 0) {
+            data->firstRow.pop_back();
             continue;
+        }
         const size_t length = size_t(lower.size());
         if (data->byLength.size() <= length)
             data->byLength.resize(length + 1);
         data->byLength[length].push_back(place);
         data->signatures.push_back(signature(lower));
-        data->firstRow.push_back(qint32(i));
-        data->lowered.append(lower);
     }
-    data->lowered.squeeze();
     data->signatures.shrink_to_fit();
     data->firstRow.shrink_to_fit();
     KnownNames names;
@@ -213,13 +240,15 @@ QStringList KnownNames::suggestions(const QString &name, int max) const
     };
     std::vector<Near> near;
     std::vector<int> prev, cur;
+    QString candidate;
     const int length = int(lower.size());
     for (int len = std::max(0, length - bound);
          len <= length + bound && size_t(len) < d->byLength.size(); ++len) {
         for (const int index : d->byLength[size_t(len)]) {
             if (int(qPopulationCount(sig ^ d->signatures[size_t(index)])) > 2 * bound)
                 continue;
-            const int dist = boundedDistance(lower, d->lowered.at(index), bound, prev, cur);
+            lowerInto(d->spelling(index), candidate);
+            const int dist = boundedDistance(lower, candidate, bound, prev, cur);
             if (dist <= bound)
                 near.push_back({dist, index});
         }
