@@ -73,7 +73,10 @@ void scanImport(const QStringList &lines, ImportKind kind, const LineCallback &o
     scanner.finish();
 }
 
-ImportScanner::ImportScanner(EntrySink add) : m_add(std::move(add)) {}
+ImportScanner::ImportScanner(EntrySink add, std::function<void()> discard)
+    : m_add(std::move(add)), m_discard(std::move(discard))
+{
+}
 
 ImportScanner::ImportScanner(ImportKind kind, LineCallback onLine, EntrySink add)
     : m_add(std::move(add)), m_onLine(std::move(onLine)), m_kind(kind), m_decided(true)
@@ -106,12 +109,12 @@ bool ImportScanner::classify(QStringList &lines)
         if (found == ImportKind::None) {
             m_kind = ImportKind::Types;
             if (kTypeName.in(line))
-                m_typeEntries.append(ExtractBetween(line, kTypeName.text(), kTypeNameEnd.text()));
+                m_add(ExtractBetween(line, kTypeName.text(), kTypeNameEnd.text()));
             continue;
         }
         m_kind = found;
         m_decided = true;
-        m_typeEntries = CatalogueRows();
+        m_discard();
         if (m_earlyDropped) {
             m_early.clear();
             m_again = true;
@@ -138,12 +141,10 @@ void ImportScanner::finish()
     if (m_again)
         return;
     if (!m_decided) {
-        // No line decided: a types file, or an empty one.
+        // No line decided: a types file, whose entries are out, or an
+        // empty one.
         m_decided = true;
         m_early.clear();
-        const CatalogueRows entries = std::exchange(m_typeEntries, CatalogueRows());
-        for (qsizetype i = 0; i < entries.size(); ++i)
-            m_add(entries.string(i));
         return;
     }
     m_atEnd = true;

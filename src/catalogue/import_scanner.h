@@ -1,6 +1,5 @@
 #pragma once
 
-#include "economy/catalogue_rows.h"
 #include "economy/listing_lines.h"
 
 #include <QString>
@@ -44,9 +43,11 @@ void scanImport(const QStringList &lines, ImportKind kind, const LineCallback &o
 class ImportScanner {
 public:
     // Finds the kind as classifyImport does while the lines come. Until the
-    // first line that decides, the lines are scanned as a types file and its
-    // entries are held back; the lines themselves are held only while few.
-    explicit ImportScanner(EntrySink add);
+    // first line that decides, the lines are scanned as a types file, whose
+    // entries go out at once; when a line decides otherwise, discard() is
+    // told that every entry so far is void. The lines themselves are held
+    // only while few.
+    ImportScanner(EntrySink add, std::function<void()> discard);
     // Scans as the given kind, like scanImport.
     ImportScanner(ImportKind kind, LineCallback onLine, EntrySink add);
 
@@ -54,8 +55,8 @@ public:
     // use: the kind was decided by a line after the earlier lines were let
     // go; the file must be scanned again by a scanner of kind().
     bool take(QStringList &&lines);
-    // The end of the file: delivers what waited for a look ahead or for the
-    // kind; raises ListIndexError where scanImport does.
+    // The end of the file: delivers what waited for a look ahead; raises
+    // ListIndexError where scanImport does.
     void finish();
 
     ImportKind kind() const { return m_kind; }
@@ -70,15 +71,14 @@ private:
     void addListingHead(const QString &name);
 
     EntrySink m_add;
+    std::function<void()> m_discard;
     LineCallback m_onLine;
     ImportKind m_kind = ImportKind::None;
     bool m_decided = false;
     bool m_again = false;
-    // While the kind is open: the lines so far unless there were too many,
-    // and the entries a types file would have.
+    // While the kind is open: the lines so far unless there were too many.
     QStringList m_early;
     bool m_earlyDropped = false;
-    CatalogueRows m_typeEntries;
     // Once decided: the lines from m_first on that are still needed, the
     // next line to scan, and how far an open attachment list's end was
     // looked for.

@@ -319,7 +319,7 @@ Scan scanInPieces(const QStringList &lines, qsizetype piece)
 {
     Scan out;
     const EntrySink add = [&out](const QString &e) { out.entries << e; };
-    ImportScanner first(add);
+    ImportScanner first(add, [&out] { out.entries.clear(); });
     ImportScanner *scanner = &first;
     std::unique_ptr<ImportScanner> second;
     try {
