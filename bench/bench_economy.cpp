@@ -113,8 +113,8 @@ int main(int argc, char *argv[])
                                         [&] { form.cataloguePanel().readEconomy(mission, true); },
                                         [&] { return !form.cataloguePanel().busy(); }, &took));
             window.add(took);
-            if (form.catalogue().entries().size() != rows)
-                std::fprintf(stderr, "the window holds %lld rows\n", (long long)form.catalogue().entries().size());
+            if (form.catalogue().entryCount() != rows)
+                std::fprintf(stderr, "the window holds %lld rows\n", (long long)form.catalogue().entryCount());
         }
         // The next start: shown from the cache, no source read.
         zok::TForm2 next(desktop);
@@ -125,9 +125,9 @@ int main(int argc, char *argv[])
                                                 [&] { next.cataloguePanel().openRememberedEconomy(); },
                                                 [&] { return !next.cataloguePanel().busy(); }, &took));
         cached.add(took);
-        if (next.catalogue().entries().size() != rows)
+        if (next.catalogue().entryCount() != rows)
             std::fprintf(stderr, "the cached start shows %lld rows\n",
-                         (long long)next.catalogue().entries().size());
+                         (long long)next.catalogue().entryCount());
         if (!next.cataloguePanel().mission().opened.isEmpty())
             std::fprintf(stderr, "the cached start read sources\n");
     }

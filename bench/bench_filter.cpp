@@ -64,7 +64,7 @@ void measure(int size)
             filterOnly.add(msSince(t));
         }
     std::printf("catalogue of %lld entries, %zu keystrokes\n",
-                (long long)window.catalogue().entries().size(), keystroke.ms.size());
+                (long long)window.catalogue().entryCount(), keystroke.ms.size());
     std::printf("keystroke (key, filter, relayout, paint): mean %.2f ms  median %.2f ms  max %.2f ms\n",
                 keystroke.mean(), keystroke.median(), keystroke.max());
     std::printf("filter pass alone:                        mean %.2f ms  median %.2f ms  max %.2f ms\n",

@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         matches = 0;
         const zok::CatalogueModel &model = window.catalogue();
         for (int row = 0; row < model.rowCount(); ++row)
-            if (model.shownEntry(row) == wanted)
+            if (model.shownEntryView(row) == wanted)
                 ++matches;
         pass.add(msSince(t));
 
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     }
     std::printf("GoTo Item, %d matches in %lld entries | one pass %6.2f ms | click %6.2f ms %4.2fx"
                 " | longest stall %5.1f ms | same end as scrolling to each match: %s  (median of %d)\n",
-                matches, (long long)window.catalogue().entries().size(), pass.median(),
+                matches, (long long)window.catalogue().entryCount(), pass.median(),
                 click.median(), click.median() / pass.median(), stall, same ? "yes" : "NO", kRuns);
     return 0;
 }

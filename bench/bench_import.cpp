@@ -38,7 +38,7 @@ void measure(const QString &label, const QString &path)
         window.cataloguePanel().AddTypesClick();
         waitUntilIdle(window.cataloguePanel());
         import.add(msSince(t));
-        entries = window.catalogue().entries().size();
+        entries = window.catalogue().entryCount();
 
         zok::TForm2 other(desktop);
         other.show();

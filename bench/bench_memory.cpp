@@ -28,7 +28,7 @@ int importOnce(int argc, char *argv[], const QString &path)
     window.cataloguePanel().AddTypesClick();
     waitUntilIdle(window.cataloguePanel());
     QCoreApplication::processEvents();
-    std::printf("%lld %ld %ld %ld\n", (long long)window.catalogue().entries().size(), baseRss,
+    std::printf("%lld %ld %ld %ld\n", (long long)window.catalogue().entryCount(), baseRss,
                 procStatusKb("VmHWM"), procStatusKb("VmRSS"));
     return 0;
 }

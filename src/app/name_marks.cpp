@@ -69,20 +69,19 @@ NameMarks::NameMarks(CatalogueModel &catalogue, QObject *parent)
 void NameMarks::catalogueChanged()
 {
     // A filter keystroke resets the rows shown, not the entries.
-    const QStringList &entries = m_catalogue.entries();
-    if (m_rowsTaken && entries.size() == m_rows.size() && entries.isSharedWith(m_rows))
+    if (m_rowsTaken && m_catalogue.rows().isSharedWith(m_rows))
         return;
     m_rebuild->start();
 }
 
 void NameMarks::rebuild()
 {
-    m_rows = m_catalogue.entries();
+    m_rows = m_catalogue.rows();
     m_rowsTaken = true;
     delete m_building;  // a build still running is dropped, not waited for
     m_building = nullptr;
     if (m_rows.size() <= InlineRows) {
-        takeKnownNames(KnownNames::fromCatalogue(m_rows));
+        takeKnownNames(KnownNames::fromCatalogueRows(m_rows));
         return;
     }
     auto promise = std::make_shared<QPromise<KnownNames>>();
@@ -96,10 +95,10 @@ void NameMarks::rebuild()
         takeKnownNames(watcher->future().result());
     });
     watcher->setFuture(promise->future());
-    const QStringList rows = m_rows;
+    const CatalogueRows rows = m_rows;
     backgroundPool()->start([promise, rows] {
         promise->start();
-        promise->addResult(KnownNames::fromCatalogue(rows));
+        promise->addResult(KnownNames::fromCatalogueRows(rows));
         promise->finish();
     });
 }

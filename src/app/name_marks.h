@@ -77,7 +77,7 @@ private:
 
     CatalogueModel &m_catalogue;
     KnownNames m_known;
-    QStringList m_rows;  // the catalogue's entries m_known was built from
+    CatalogueRows m_rows;  // the catalogue's entries m_known was built from
     bool m_rowsTaken = false;
     QFutureWatcher<KnownNames> *m_building = nullptr;
     QTimer *m_rebuild = nullptr;  // one rebuild for a burst of changes

@@ -103,7 +103,7 @@ void CataloguePanel::setIdle()
 
 void CataloguePanel::dispose(CatalogueModel::Prepared &&old)
 {
-    if (old.entries.size() < 65536)
+    if (old.rows.size() < 65536)
         return;  // freed here at once, quicker than a hand-over
     (void)QtConcurrent::run(backgroundPool(),
                             [old = std::move(old)]() mutable { old = CatalogueModel::Prepared(); });

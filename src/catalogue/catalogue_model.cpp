@@ -30,28 +30,54 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= int(m_shown.size()))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_entries[m_shown[index.row()]];
+        return m_rows.string(m_shown[index.row()]);
     return {};
 }
 
-void CatalogueModel::addLower(const QString &entry)
+namespace {
+
+constexpr qsizetype kPiece = 65536;
+
+// Lowers rows first.. into their places in lower, which is already as long
+// as all the rows' text plus one NUL each.
+void lowerRows(const CatalogueRows &rows, qsizetype first, QByteArray &lower,
+               QHash<qsizetype, QString> &wideLower, const std::function<void()> &between)
 {
-    m_lowerStart.push_back(m_lowerAscii.size());
-    const qsizetype at = m_lowerAscii.size();
-    m_lowerAscii.resize(at + entry.size() + 1);
-    char *out = m_lowerAscii.data() + at;
-    for (const QChar c : entry) {
-        const char16_t u = c.unicode();
-        if (u == 0 || u >= 0x80) {
-            // Not plain ASCII: QString's own lowering, kept aside.
-            m_lowerAscii.resize(at + 1);
-            m_lowerAscii[at] = '\0';
-            m_wideLower.insert(qsizetype(m_lowerStart.size() - 1), entry.toLower());
-            return;
+    char *const base = lower.data();
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        if (between && i % kPiece == kPiece - 1)
+            between();
+        const QStringView entry = rows.at(i);
+        char *const start = base + rows.start(i) + i;
+        char *out = start;
+        bool ascii = true;
+        for (const QChar c : entry) {
+            const char16_t u = c.unicode();
+            if (u == 0 || u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
         }
-        *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
+        if (!ascii) {
+            // Not plain ASCII: QString's own lowering, kept aside; NULs
+            // hold its place, which no key can match.
+            std::memset(start, 0, size_t(entry.size()));
+            wideLower.insert(i, entry.toString().toLower());
+        }
+        start[entry.size()] = '\0';
     }
-    *out = '\0';
+}
+
+} // namespace
+
+void CatalogueModel::addLower(qsizetype first)
+{
+    const qsizetype size = m_rows.text().size() + m_rows.size();
+    if (first == 0 || m_rows.size() - first > 1)
+        m_lowerAscii.reserve(size);  // a batch: exactly what it needs
+    m_lowerAscii.resize(size);
+    lowerRows(m_rows, first, m_lowerAscii, m_wideLower, {});
 }
 
 bool CatalogueModel::passes(qsizetype entry) const
@@ -65,7 +91,7 @@ bool CatalogueModel::passes(qsizetype entry) const
     }
     if (m_keyAscii.isEmpty())
         return false;  // a lowered ASCII entry cannot hold another character
-    const char *text = m_lowerAscii.constData() + m_lowerStart[entry];
+    const char *text = m_lowerAscii.constData() + lowerStart(entry);
     return std::strstr(text, m_keyAscii.constData()) != nullptr;
 }
 
@@ -74,7 +100,7 @@ bool CatalogueModel::passes(qsizetype entry) const
 void CatalogueModel::showAllPassing()
 {
     m_shown.clear();
-    const qsizetype n = m_entries.size();
+    const qsizetype n = m_rows.size();
     if (m_key.isEmpty()) {
         m_shown.resize(n);
         std::iota(m_shown.begin(), m_shown.end(), 0);
@@ -97,53 +123,25 @@ void CatalogueModel::showAllPassing()
             break;
         const qsizetype at = from + qsizetype(hit);
         // The entry holding the hit: the last one starting at or before it.
-        while (entry + 1 < n && m_lowerStart[entry + 1] <= at)
+        while (entry + 1 < n && lowerStart(entry + 1) <= at)
             ++entry;
         m_shown.push_back(int(entry));
         ++entry;
         if (entry >= n)
             break;
-        from = m_lowerStart[entry];
+        from = lowerStart(entry);
     }
 }
 
-CatalogueModel::Prepared CatalogueModel::prepare(QStringList entries,
+CatalogueModel::Prepared CatalogueModel::prepare(const QStringList &entries,
                                                  const std::function<void()> &between)
 {
     // The lower-case copy is built a piece at a time; the model changes in
     // one step when it is adopted.
     Prepared p;
-    qsizetype bytes = 0;
-    for (const QString &entry : std::as_const(entries))
-        bytes += entry.size() + 1;
-    p.lowerAscii.resize(bytes);
-    p.lowerStart.resize(entries.size());
-    char *const base = p.lowerAscii.data();
-    char *out = base;
-    constexpr qsizetype kPiece = 65536;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (between && i % kPiece == kPiece - 1)
-            between();
-        p.lowerStart[i] = out - base;
-        const QString &entry = entries[i];
-        char *const start = out;
-        bool ascii = true;
-        for (const QChar c : entry) {
-            const char16_t u = c.unicode();
-            if (u == 0 || u >= 0x80) {
-                ascii = false;
-                break;
-            }
-            *out++ = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
-        }
-        if (!ascii) {
-            out = start;
-            p.wideLower.insert(i, entry.toLower());
-        }
-        *out++ = '\0';
-    }
-    p.lowerAscii.resize(out - base);
-    p.entries = std::move(entries);
+    p.rows = CatalogueRows(entries);
+    p.lowerAscii = QByteArray(p.rows.text().size() + p.rows.size(), Qt::Uninitialized);
+    lowerRows(p.rows, 0, p.lowerAscii, p.wideLower, between);
     return p;
 }
 
@@ -152,9 +150,8 @@ CatalogueModel::Prepared CatalogueModel::adopt(Prepared &&prepared)
     Prepared old;
     beginResetModel();
     m_narrowed.clear();
-    old.entries = std::exchange(m_entries, std::move(prepared.entries));
+    old.rows = std::exchange(m_rows, std::move(prepared.rows));
     old.lowerAscii = std::exchange(m_lowerAscii, std::move(prepared.lowerAscii));
-    old.lowerStart = std::exchange(m_lowerStart, std::move(prepared.lowerStart));
     old.wideLower = std::exchange(m_wideLower, std::move(prepared.wideLower));
     showAllPassing();
     endResetModel();
@@ -169,9 +166,9 @@ void CatalogueModel::setEntries(const QStringList &entries, const std::function<
 void CatalogueModel::append(const QString &entry)
 {
     m_narrowed.clear();
-    m_entries.append(entry);
-    addLower(entry);
-    const qsizetype i = m_entries.size() - 1;
+    m_rows.append(entry);
+    const qsizetype i = m_rows.size() - 1;
+    addLower(i);
     if (passes(i)) {
         const int row = int(m_shown.size());
         beginInsertRows(QModelIndex(), row, row);
@@ -182,13 +179,18 @@ void CatalogueModel::append(const QString &entry)
 
 void CatalogueModel::appendMany(const QStringList &entries)
 {
+    appendMany(CatalogueRows(entries));
+}
+
+void CatalogueModel::appendMany(const CatalogueRows &entries)
+{
     // One insert notification for the whole batch: the view relayouts once.
     m_narrowed.clear();
-    const qsizetype first = m_entries.size();
-    m_entries.append(entries);
+    const qsizetype first = m_rows.size();
+    m_rows.append(entries);
+    addLower(first);
     std::vector<int> rows;
-    for (qsizetype i = first; i < m_entries.size(); ++i) {
-        addLower(m_entries[i]);
+    for (qsizetype i = first; i < m_rows.size(); ++i) {
         if (passes(i))
             rows.push_back(int(i));
     }
@@ -252,7 +254,14 @@ QString CatalogueModel::shownEntry(int row) const
 {
     if (row < 0 || row >= int(m_shown.size()))
         return QString();
-    return m_entries[m_shown[row]];
+    return m_rows.string(m_shown[row]);
+}
+
+QStringView CatalogueModel::shownEntryView(int row) const
+{
+    if (row < 0 || row >= int(m_shown.size()))
+        return QStringView();
+    return m_rows.at(m_shown[row]);
 }
 
 } // namespace zok

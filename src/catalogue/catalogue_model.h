@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/catalogue_rows.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -10,9 +12,9 @@
 
 namespace zok {
 
-// The item catalogue: a flat list of entries with a lower-case copy for the
-// filter and the rows that pass it. One pass per filter change; appends keep
-// the current filter without re-running it.
+// The item catalogue: a flat list of entries, held compactly, with a
+// lower-case copy for the filter and the rows that pass it. One pass per
+// filter change; appends keep the current filter without re-running it.
 class CatalogueModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -33,22 +35,25 @@ public:
     // A catalogue made ready off the window's thread: the entries with the
     // lower-case copy the filter searches. prepare() touches no model.
     struct Prepared {
-        QStringList entries;
+        CatalogueRows rows;
         QByteArray lowerAscii;
-        std::vector<qsizetype> lowerStart;
         QHash<qsizetype, QString> wideLower;
     };
-    static Prepared prepare(QStringList entries, const std::function<void()> &between = {});
+    static Prepared prepare(const QStringList &entries, const std::function<void()> &between = {});
     // Takes the prepared catalogue in one reset and hands back the one it
     // replaces, for the caller to free where freeing costs the window nothing.
     Prepared adopt(Prepared &&prepared);
 
-    // All entries, shown or not, in catalogue order.
-    const QStringList &entries() const { return m_entries; }
+    // All entries, shown or not, in catalogue order: a list made on each
+    // call; rows() and entryCount() read them in place.
+    QStringList entries() const { return m_rows.toStringList(); }
+    const CatalogueRows &rows() const { return m_rows; }
+    qsizetype entryCount() const { return m_rows.size(); }
     // between, when given, runs between pieces of a long preparation.
     void setEntries(const QStringList &entries, const std::function<void()> &between = {});
     void append(const QString &entry);
     void appendMany(const QStringList &entries);
+    void appendMany(const CatalogueRows &entries);
 
     // The text as typed; trimmed and lower-cased here.
     void setFilter(const QString &text);
@@ -56,18 +61,23 @@ public:
 
     // Entry shown at a row of the view (the filtered positions).
     QString shownEntry(int row) const;
+    // The same text in place, valid until the entries change.
+    QStringView shownEntryView(int row) const;
 
 private:
     bool passes(qsizetype entry) const;
-    void addLower(const QString &entry);
+    // Where entry i starts in m_lowerAscii: its place there is as long as
+    // its text, closed by a NUL.
+    qsizetype lowerStart(qsizetype i) const { return m_rows.start(i) + i; }
+    void addLower(qsizetype first);
     void showAllPassing();
 
-    QStringList m_entries;
+    CatalogueRows m_rows;
     // The lower-case copy the filter searches, compact: ASCII entries (nearly
     // all) lowered into one byte string, each closed by a NUL; any other
-    // entry has an empty place there and its QString copy in m_wideLower.
+    // entry has its place filled with NULs and its QString copy in
+    // m_wideLower.
     QByteArray m_lowerAscii;
-    std::vector<qsizetype> m_lowerStart;  // per entry, where it starts in m_lowerAscii
     QHash<qsizetype, QString> m_wideLower;
     std::vector<int> m_shown;  // entry index per shown row
     QString m_key;

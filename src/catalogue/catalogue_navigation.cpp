@@ -40,7 +40,7 @@ void CataloguePanel::Button19Click()
     std::vector<int> matches;
     const int rows = m_catalogue->rowCount();
     for (int row = 0; row < rows; ++row)
-        if (m_catalogue->shownEntry(row) == wanted)
+        if (m_catalogue->shownEntryView(row) == wanted)
             matches.push_back(row);
     if (matches.empty())
         return;
@@ -117,7 +117,7 @@ void CataloguePanel::LoadFileDialogClose(const QString &chosenFile)
             m_mission = MissionCatalogue();
             showMission();
             emit statusMessage(QStringLiteral("Loaded %L1 names from %2")
-                                   .arg(m_catalogue->entries().size())
+                                   .arg(m_catalogue->entryCount())
                                    .arg(QFileInfo(chosenFile).fileName()));
         });
 }

@@ -31,14 +31,16 @@ qsizetype afterLastLineFeed(const QByteArray &bytes, TextEncoding encoding)
 
 } // namespace
 
-void loadInPieces(LineList &list, const QString &relativePath,
-                  const std::function<void()> &between, qint64 sizeLimit)
+TextEncoding readInPieces(const QString &relativePath, qint64 sizeLimit,
+                          const std::function<bool(QStringList &&lines)> &take,
+                          const std::function<void()> &restart,
+                          const std::function<void(qint64 done, qint64 total)> &between)
 {
     const QString path = fullPath(relativePath);
     QFile file;
     openForReading(file, path, sizeLimit);
+    const qint64 total = file.size();
 
-    QStringList lines;
     QByteArray pending;  // read, not yet decoded: the tail after the last line feed
     TextEncoding encoding = TextEncoding::Ansi;
     qsizetype markLength = 0;
@@ -46,13 +48,27 @@ void loadInPieces(LineList &list, const QString &relativePath,
     bool cp1252 = false;  // the ANSI text turned out not to be UTF-8
 
     // A decoding fault that a piece cannot settle on its own sends the file
-    // through the one-piece reader, which is the reference.
+    // through the one-piece reader, which is the reference. Its lines still
+    // go out in pieces, so the taker can serve events between them.
     const auto readWhole = [&] {
+        restart();
         file.seek(0);
         const QByteArray bytes = file.read(sizeLimit + 1);
         if (bytes.size() > sizeLimit)
             throw OpenError(path, tooLargeText(sizeLimit));
-        lines = splitLines(decodeText(bytes.mid(markLength), encoding));
+        QStringList lines = splitLines(decodeText(bytes.mid(markLength), encoding));
+        constexpr qsizetype kPieceLines = 8192;
+        if (lines.size() <= kPieceLines) {
+            if (!lines.isEmpty())
+                take(std::move(lines));
+            return;
+        }
+        for (qsizetype from = 0; from < lines.size(); from += kPieceLines) {
+            if (from > 0)
+                between(file.pos(), total);
+            if (!take(lines.mid(from, kPieceLines)))
+                return;
+        }
     };
 
     for (;;) {
@@ -94,7 +110,7 @@ void loadInPieces(LineList &list, const QString &relativePath,
                 if (failed && ansi) {
                     // Not UTF-8 after all: the whole file is Windows-1252.
                     cp1252 = true;
-                    lines.clear();
+                    restart();
                     pending.clear();
                     file.seek(markLength);
                     continue;
@@ -104,12 +120,27 @@ void loadInPieces(LineList &list, const QString &relativePath,
                     break;
                 }
             }
-            lines.append(splitLines(text));
+            if (!take(splitLines(text)))
+                break;
         }
         if (atEnd)
             break;
-        between();
+        between(file.pos(), total);
     }
+    return encoding;
+}
+
+void loadInPieces(LineList &list, const QString &relativePath,
+                  const std::function<void()> &between, qint64 sizeLimit)
+{
+    QStringList lines;
+    const TextEncoding encoding = readInPieces(
+        relativePath, sizeLimit,
+        [&lines](QStringList &&piece) {
+            lines.append(std::move(piece));
+            return true;
+        },
+        [&lines] { lines.clear(); }, [&between](qint64, qint64) { between(); });
     list.setLines(std::move(lines));
     list.setEncoding(encoding);
 }

@@ -6,6 +6,17 @@
 
 namespace zok {
 
+// The reader behind loadInPieces, for a reader that looks at each line once
+// and lets it go: take() gets the lines of each piece in order and returns
+// false to stop reading; restart() says that every line taken so far is void
+// (the file turned out to be in another encoding) and the lines come again
+// from the first; between() runs between pieces with the bytes read so far
+// and the file's size. Returns the file's encoding.
+TextEncoding readInPieces(const QString &relativePath, qint64 sizeLimit,
+                          const std::function<bool(QStringList &&lines)> &take,
+                          const std::function<void()> &restart,
+                          const std::function<void(qint64 done, qint64 total)> &between);
+
 // LineList::load for large files: the same lines and encoding, the same
 // open error, but the file is read, decoded and split a piece at a time and
 // between() runs between pieces, so the caller can serve

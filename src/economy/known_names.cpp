@@ -21,7 +21,7 @@ constexpr int kMaxDistance = 4;
 // One bit per character class (case ignored); an edit changes at most two
 // bits, so names whose bits differ in more than 2 * d places lie further
 // than d edits apart.
-quint64 signature(const QString &lower)
+quint64 signature(QStringView lower)
 {
     quint64 bits = 0;
     for (const QChar c : lower)
@@ -30,7 +30,7 @@ quint64 signature(const QString &lower)
 }
 
 // Levenshtein distance of a and b, or max + 1 once it must exceed max.
-int boundedDistance(const QString &a, const QString &b, int max, std::vector<int> &prev,
+int boundedDistance(QStringView a, QStringView b, int max, std::vector<int> &prev,
                     std::vector<int> &cur)
 {
     const int n = int(a.size()), m = int(b.size());
@@ -58,30 +58,101 @@ int boundedDistance(const QString &a, const QString &b, int max, std::vector<int
     return prev[size_t(m)];
 }
 
+// text lower-cased into out, which keeps its room from one call to the next.
+void lowerInto(QStringView text, QString &out)
+{
+    out.resize(text.size());
+    QChar *to = out.data();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        if (u >= 0x80) {
+            out = text.toString().toLower();  // beyond ASCII a character may become two
+            return;
+        }
+        to[k] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+    }
+}
+
+// A set of indices into rows of text, found by their text: open addressing,
+// four bytes a slot, where a hash of strings would spend a string and a
+// node on each. Slots hold index + 1; 0 is free.
+class TextIndex {
+public:
+    explicit TextIndex(qsizetype capacity = 0)
+    {
+        size_t count = 16;
+        while (count < size_t(capacity) * 2)
+            count *= 2;
+        m_slots.assign(count, 0);
+    }
+
+    // The index whose text equals text, or -1; textOf(index) gives each
+    // index's text.
+    template <class TextOf>
+    int find(QStringView text, const TextOf &textOf) const
+    {
+        for (size_t s = first(text);; s = (s + 1) & mask()) {
+            if (m_slots[s] == 0)
+                return -1;
+            if (textOf(m_slots[s] - 1) == text)
+                return m_slots[s] - 1;
+        }
+    }
+    // Adds index under text unless the text is there; returns the index
+    // found or -1 when it was added.
+    template <class TextOf>
+    int insert(QStringView text, int index, const TextOf &textOf)
+    {
+        size_t s = first(text);
+        for (; m_slots[s] != 0; s = (s + 1) & mask())
+            if (textOf(m_slots[s] - 1) == text)
+                return m_slots[s] - 1;
+        m_slots[s] = index + 1;
+        return -1;
+    }
+
+private:
+    size_t mask() const { return m_slots.size() - 1; }
+    size_t first(QStringView text) const { return size_t(qHash(text)) & mask(); }
+    std::vector<qint32> m_slots;
+};
+
 } // namespace
 
 struct KnownNames::Data {
-    QSet<QString> exact;
+    CatalogueRows rows;  // the catalogue's rows, names or not
+    TextIndex exact;     // the rows of the distinct names
+    qsizetype names = 0;
     // Lower-cased name -> its place in the lists below.
-    QHash<QString, int> lowerIndex;
-    // Per lower-cased name: the first spelling the catalogue lists, the
-    // lower-cased text and its signature; grouped by length for the
-    // suggestions.
-    std::vector<QString> spelling;
-    std::vector<QString> lowered;
+    TextIndex lowerIndex;
+    // Per lower-cased name: the row of the first spelling the catalogue
+    // lists and the signature of the lower-cased text; grouped by length
+    // for the suggestions. The lower-cased text itself is made again where
+    // needed: kept, it would take as much as the catalogue's own text.
+    std::vector<qint32> firstRow;
     std::vector<quint64> signatures;
     std::vector<std::vector<int>> byLength;
 
+    QStringView spelling(int place) const { return rows.at(firstRow[size_t(place)]); }
+    // Finds a lower-cased text's place; scratch is room to lower a spelling in.
+    int placeOf(QStringView lower, QString &scratch) const
+    {
+        return lowerIndex.find(lower, [this, &scratch](int p) -> QStringView {
+            lowerInto(spelling(p), scratch);
+            return scratch;
+        });
+    }
     QString firstSpelling(const QString &lower) const
     {
-        const auto it = lowerIndex.constFind(lower);
-        return it == lowerIndex.constEnd() ? QString() : spelling[size_t(*it)];
+        QString scratch;
+        const int place = placeOf(lower, scratch);
+        return place < 0 ? QString() : spelling(place).toString();
     }
 };
 
 KnownNames::KnownNames() = default;
 
-bool KnownNames::isCatalogueName(const QString &row)
+bool KnownNames::isCatalogueName(QStringView row)
 {
     if (row.trimmed().isEmpty())
         return false;
@@ -94,45 +165,58 @@ bool KnownNames::isCatalogueName(const QString &row)
 
 KnownNames KnownNames::fromCatalogue(const QStringList &rows)
 {
+    return fromCatalogueRows(CatalogueRows(rows));
+}
+
+KnownNames KnownNames::fromCatalogueRows(const CatalogueRows &rows)
+{
     auto data = std::make_shared<Data>();
-    data->exact.reserve(rows.size());
-    data->lowerIndex.reserve(rows.size());
-    for (const QString &row : rows) {
+    data->rows = rows;
+    data->exact = TextIndex(rows.size());
+    data->lowerIndex = TextIndex(rows.size());
+    const auto rowText = [&rows](int i) { return rows.at(i); };
+    QString lower, scratch;
+    const auto loweredText = [&data, &scratch](int p) -> QStringView {
+        lowerInto(data->spelling(p), scratch);
+        return scratch;
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringView row = rows.at(i);
         if (!isCatalogueName(row))
             continue;
-        const qsizetype before = data->exact.size();
-        data->exact.insert(row);
-        if (data->exact.size() == before)
+        if (data->exact.insert(row, int(i), rowText) >= 0)
             continue;
-        QString lower = row.toLower();
-        const int index = int(data->lowered.size());
-        // One lookup: a new key grows the hash, a known one keeps its first place.
-        const qsizetype known = data->lowerIndex.size();
-        int &place = data->lowerIndex[lower];
-        if (data->lowerIndex.size() == known)
+        ++data->names;
+        lowerInto(row, lower);
+        const int place = int(data->firstRow.size());
+        // A known lower-cased name keeps its first place. The place is
+        // taken before it is found by its text again.
+        data->firstRow.push_back(qint32(i));
+        if (data->lowerIndex.insert(lower, place, loweredText) >= 0) {
+            data->firstRow.pop_back();
             continue;
-        place = index;
+        }
         const size_t length = size_t(lower.size());
         if (data->byLength.size() <= length)
             data->byLength.resize(length + 1);
-        data->byLength[length].push_back(index);
+        data->byLength[length].push_back(place);
         data->signatures.push_back(signature(lower));
-        data->spelling.push_back(row);
-        data->lowered.push_back(std::move(lower));
     }
+    data->signatures.shrink_to_fit();
+    data->firstRow.shrink_to_fit();
     KnownNames names;
-    if (!data->exact.isEmpty())
+    if (data->names > 0)
         names.d = std::move(data);
     return names;
 }
 
 bool KnownNames::isEmpty() const { return !d; }
 
-qsizetype KnownNames::size() const { return d ? d->exact.size() : 0; }
+qsizetype KnownNames::size() const { return d ? d->names : 0; }
 
 bool KnownNames::contains(const QString &name) const
 {
-    return d && d->exact.contains(name);
+    return d && d->exact.find(name, [this](int i) { return d->rows.at(i); }) >= 0;
 }
 
 QString KnownNames::caseVariant(const QString &name) const
@@ -156,13 +240,15 @@ QStringList KnownNames::suggestions(const QString &name, int max) const
     };
     std::vector<Near> near;
     std::vector<int> prev, cur;
+    QString candidate;
     const int length = int(lower.size());
     for (int len = std::max(0, length - bound);
          len <= length + bound && size_t(len) < d->byLength.size(); ++len) {
         for (const int index : d->byLength[size_t(len)]) {
             if (int(qPopulationCount(sig ^ d->signatures[size_t(index)])) > 2 * bound)
                 continue;
-            const int dist = boundedDistance(lower, d->lowered[size_t(index)], bound, prev, cur);
+            lowerInto(d->spelling(index), candidate);
+            const int dist = boundedDistance(lower, candidate, bound, prev, cur);
             if (dist <= bound)
                 near.push_back({dist, index});
         }
@@ -173,10 +259,10 @@ QStringList KnownNames::suggestions(const QString &name, int max) const
     });
     QStringList out;
     for (const Near &n : near) {
-        const QString &spelling = d->spelling[size_t(n.index)];
+        const QStringView spelling = d->spelling(n.index);
         if (spelling == name)
             continue;
-        out << spelling;
+        out << spelling.toString();
         if (out.size() == max)
             break;
     }

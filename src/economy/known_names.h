@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/catalogue_rows.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,9 +18,12 @@ public:
     // frames its names with (separator and heading) and blank rows. A name
     // listed twice counts once.
     static KnownNames fromCatalogue(const QStringList &rows);
+    // The same from the catalogue's own rows, which it keeps (shared, not
+    // copied) for the spellings.
+    static KnownNames fromCatalogueRows(const CatalogueRows &rows);
 
     // False for the listing's framing lines and for blank rows.
-    static bool isCatalogueName(const QString &row);
+    static bool isCatalogueName(QStringView row);
 
     bool isEmpty() const;
     qsizetype size() const;

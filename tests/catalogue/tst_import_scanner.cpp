@@ -58,6 +58,8 @@ private slots:
     void realTypesFile();
     void realSpawnableTypesFile();
     void realWeaponAttachmentsFile();
+    void piecesScanAsTheWhole_data();
+    void piecesScanAsTheWhole();
 };
 
 void ImportScannerTest::classification_data()
@@ -302,6 +304,95 @@ void ImportScannerTest::realWeaponAttachmentsFile()
     const QStringList lines = fixtureLines("weapons_attachments.json");
     QCOMPARE(classifyImport(lines), ImportKind::WeaponAttachments);
     QCOMPARE(scan(lines), expected);
+}
+
+namespace {
+
+struct Scan {
+    ImportKind kind = ImportKind::None;
+    QStringList entries;
+    QString error;
+};
+
+// The lines handed over `piece` at a time, read again when the scanner asks.
+Scan scanInPieces(const QStringList &lines, qsizetype piece)
+{
+    Scan out;
+    const EntrySink add = [&out](const QString &e) { out.entries << e; };
+    ImportScanner first(add, [&out] { out.entries.clear(); });
+    ImportScanner *scanner = &first;
+    std::unique_ptr<ImportScanner> second;
+    try {
+        for (int reading = 0; reading < 2; ++reading) {
+            bool stopped = false;
+            for (qsizetype from = 0; from < lines.size() && !stopped; from += piece)
+                stopped = !scanner->take(lines.mid(from, piece));
+            out.kind = scanner->kind();
+            if (!stopped) {
+                scanner->finish();
+                break;
+            }
+            out.entries.clear();
+            second = std::make_unique<ImportScanner>(out.kind, LineCallback(), add);
+            scanner = second.get();
+        }
+    } catch (const ListIndexError &e) {
+        out.error = e.text();
+    }
+    return out;
+}
+
+} // namespace
+
+void ImportScannerTest::piecesScanAsTheWhole_data()
+{
+    entries_data();
+    QTest::newRow("type line last")
+        << QStringList{"<type name=\"A\">", "<attachments chance=\"1\">", "</type>",
+                       "<type name=\"Last\">"}
+        << QStringList();
+    QTest::newRow("weapon line last")
+        << QStringList{"QernikWeapons", "\"name\": \"W1\",", "\"bullets\": [", "},",
+                       "\"name\": \"W2\","}
+        << QStringList();
+    QStringList late{"<types>"};
+    for (int i = 0; i < 20000; ++i)
+        late << QStringLiteral("<type name=\"T%1\">").arg(i) << "</type>";
+    QTest::newRow("types: a word after many lines makes it spawnable-types")
+        << late + QStringList{"<!-- attachments -->", "</types>"} << QStringList();
+    QTest::newRow("types: many lines") << late + QStringList{"</types>"} << QStringList();
+    QStringList longList{"QernikWeapons", "\"name\": \"Long\",", "\"attachments\": ["};
+    for (int i = 0; i < 10000; ++i)
+        longList << QStringLiteral("\"P%1\",").arg(i);
+    QTest::newRow("weapons: a list longer than a piece")
+        << longList + QStringList{"],", "},", "\"name\": \"Next\",", "\"bullets\": [", "]", "}"}
+        << QStringList();
+    QTest::newRow("weapons: an open list to the end")
+        << longList + QStringList{"\"name\": \"Last\","} << QStringList();
+    for (const char *name : {"types.xml", "cfgspawnabletypes.xml", "weapons_attachments.json"})
+        if (QFileInfo::exists(QStringLiteral(ZOK_FIXTURES "/economy/") + name))
+            QTest::newRow(name) << fixtureLines(name) << QStringList();
+}
+
+// Fed a piece at a time, the scanner finds the kind, the entries and the
+// error that classifyImport and scanImport find in the whole file.
+void ImportScannerTest::piecesScanAsTheWhole()
+{
+    QFETCH(QStringList, lines);
+    Scan whole;
+    whole.kind = classifyImport(lines);
+    try {
+        scanImport(lines, whole.kind, [](qsizetype) {},
+                   [&whole](const QString &e) { whole.entries << e; });
+    } catch (const ListIndexError &e) {
+        whole.error = e.text();
+    }
+    for (const qsizetype piece : {1, 2, 3, 4097, 9000, 1 << 20}) {
+        const Scan pieces = scanInPieces(lines, piece);
+        QCOMPARE(pieces.kind, whole.kind);
+        QCOMPARE(pieces.error, whole.error);
+        QCOMPARE(pieces.entries, whole.entries);
+    }
 }
 
 QTEST_GUILESS_MAIN(ImportScannerTest)
