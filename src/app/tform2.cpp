@@ -492,7 +492,7 @@ void TForm2::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // Not on the first screen: after it is painted.
-    QTimer::singleShot(100, this, &TForm2::loadInfoPictures);
+    QTimer::singleShot(100, this, &TForm2::finishInfoPages);
     fitToScreen();
     followScreen();
     // The window manager's frame is known only once the window is up.

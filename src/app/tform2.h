@@ -140,9 +140,9 @@ private:
     void followScreen();
     void orderTabStops();
     void buildInfoPages();
-    // The Info pages' pictures: decoded after the window's first paint, or
-    // when the Info tab is opened before that.
-    void loadInfoPictures();
+    // The Info pages' pictures decoded and texts fitted to their boxes:
+    // after the window's first paint, or when the Info tab is opened before.
+    void finishInfoPages();
 
     Desktop &m_desktop;
     Guard m_guard;
@@ -153,7 +153,7 @@ private:
     QList<FrameKitTab> m_kitTabs;
     NameChecks *m_names = nullptr;
     bool m_shownOnce = false;
-    bool m_picturesShown = false;
+    bool m_infoFinished = false;
     QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
     QTimer m_statusTimer;

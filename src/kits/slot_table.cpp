@@ -8,6 +8,18 @@
 
 namespace zok {
 
+namespace {
+// Decoded once for every slot's cross (again while the resource is not yet
+// there); never freed, as it may outlive the application object.
+const QIcon &clearIcon()
+{
+    static QIcon *icon = new QIcon;
+    if (icon->isNull())
+        *icon = QIcon(ClearIconPath);
+    return *icon;
+}
+} // namespace
+
 SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &labelText,
                         const QString &clearIconName, QPoint editAt, int width)
 {
@@ -32,7 +44,7 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
         // Just the cross on the page, as large as the button; with the
         // keyboard focus a background in the highlight colour, as the
         // style's focus frame is lost on the black pages.
-        row.clear->setIcon(QIcon(ClearIconPath));
+        row.clear->setIcon(clearIcon());
         row.clear->setIconSize(QSize(14, 14));
         row.clear->setAutoRaise(true);
         row.clear->setStyleSheet(QStringLiteral(
