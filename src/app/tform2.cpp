@@ -51,6 +51,8 @@ const QColor kPageGreen(0x37, 0xF1, 0x37);
 const QSize kContentSize(1073, 862);
 // Below this a window is of no use; a smaller screen gets its whole area.
 const QSize kSmallestWindow(480, 360);
+// The kit tab the window opens on; the others are finished when first shown.
+constexpr int kFirstKitTab = 2;
 
 // Runs one start-up step so that its error names the file it was reading,
 // and for a file too short the line that is missing.
@@ -413,15 +415,21 @@ void TForm2::buildFrame()
 
     m_frame.Z->setCurrentIndex(1);
     m_frame.TabControl2->setCurrentIndex(0);
-    m_frame.TabControl1->setCurrentIndex(2);
+    m_frame.TabControl1->setCurrentIndex(kFirstKitTab);
+    connect(m_frame.TabControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { runDeferredSizing(m_frame.TabControl1->widget(index)); });
     // Set last: the scroll area lays out what it is given.
     m_frame.FormScroll->setWidget(content);
 }
 
 void TForm2::buildKitTabs()
 {
+    // The tabs not shown first are sized to their texts when first shown.
     for (const ListKitKind &kind : listKitKinds()) {
+        SizingDeferral deferral;
         KitTab *tab = kind.makeTab(m_guard, *m_panel);
+        if (m_kitTabs.size() != kFirstKitTab)
+            deferral.keepFor(tab);
         const KitPage &page = tab->page();
         m_kitTabs << FrameKitTab{tab,
                                  page.tabText,
@@ -435,7 +443,10 @@ void TForm2::buildKitTabs()
                                  [tab] { tab->loadKits(); },
                                  page.startupRank};
     }
+    SizingDeferral deferral;
     m_smol = new SmolTab(m_guard, *m_panel);
+    if (m_kitTabs.size() != kFirstKitTab)
+        deferral.keepFor(m_smol);
     SmolTab *smol = m_smol;
     m_kitTabs << FrameKitTab{smol,
                              QStringLiteral("Smol Crate Kits"),
@@ -492,7 +503,7 @@ void TForm2::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // Not on the first screen: after it is painted.
-    QTimer::singleShot(100, this, &TForm2::finishInfoPages);
+    QTimer::singleShot(100, this, &TForm2::finishHiddenPages);
     fitToScreen();
     followScreen();
     // The window manager's frame is known only once the window is up.
@@ -574,6 +585,13 @@ void TForm2::fitToScreen()
     // holds for a window (the frame's corner or the content's).
     if (inside != outer.topLeft())
         move(pos() + (inside - outer.topLeft()));
+}
+
+void TForm2::finishHiddenPages()
+{
+    finishInfoPages();
+    for (const FrameKitTab &tab : std::as_const(m_kitTabs))
+        runDeferredSizing(tab.page);
 }
 
 CatalogueModel &TForm2::catalogue() const

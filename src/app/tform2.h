@@ -143,6 +143,9 @@ private:
     // The Info pages' pictures decoded and texts fitted to their boxes:
     // after the window's first paint, or when the Info tab is opened before.
     void finishInfoPages();
+    // What the pages not on the first screen still need: after the first
+    // paint, each page's own part sooner when it is shown.
+    void finishHiddenPages();
 
     Desktop &m_desktop;
     Guard m_guard;

@@ -31,8 +31,13 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
     row.label = makeLabel(tab, editName + QStringLiteral("Label"), labelText, QPoint(0, 0),
                           QStringLiteral("Orbitron"), 14);
     row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int labelWidth = row.label->sizeHint().width();
-    row.label->setGeometry(editAt.x() - 8 - labelWidth, editAt.y(), labelWidth, 22);
+    // Beside the edit, unless placed elsewhere meanwhile.
+    sizeLabel([label = row.label, editAt, queuedAt = row.label->pos()] {
+        const int labelWidth = label->sizeHint().width();
+        const QPoint at = label->pos() == queuedAt ? QPoint(editAt.x() - 8 - labelWidth, editAt.y())
+                                                   : label->pos();
+        label->setGeometry(QRect(at, QSize(labelWidth, 22)));
+    });
 
     nameAfterLabel(row.edit, row.label);
 

@@ -8,9 +8,59 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <QHash>
 #include <algorithm>
 
 namespace zok {
+
+namespace {
+SizingDeferral *g_deferral = nullptr;
+
+QHash<QWidget *, QList<std::function<void()>>> &waitingSizing()
+{
+    static QHash<QWidget *, QList<std::function<void()>>> waiting;
+    return waiting;
+}
+} // namespace
+
+SizingDeferral::SizingDeferral() : m_outer(g_deferral)
+{
+    g_deferral = this;
+}
+
+SizingDeferral::~SizingDeferral()
+{
+    g_deferral = m_outer;
+    // Steps no page took: done now, as without a deferral.
+    for (const auto &step : std::as_const(m_steps))
+        step();
+}
+
+void SizingDeferral::keepFor(QWidget *page)
+{
+    if (m_steps.isEmpty())
+        return;
+    auto &waiting = waitingSizing();
+    if (!waiting.contains(page))
+        QObject::connect(page, &QObject::destroyed, [page] { waitingSizing().remove(page); });
+    waiting[page] << m_steps;
+    m_steps.clear();
+}
+
+void sizeLabel(const std::function<void()> &step)
+{
+    if (g_deferral)
+        g_deferral->m_steps << step;
+    else
+        step();
+}
+
+void runDeferredSizing(QWidget *page)
+{
+    const QList<std::function<void()>> steps = waitingSizing().take(page);
+    for (const auto &step : steps)
+        step();
+}
 
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
                        const QRect &geometry, bool ignoresMouse)
@@ -43,7 +93,11 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
         label->setFont(font);
     }
     label->move(at);
-    label->adjustSize();
+    // A size given meanwhile stands, as it would have after this.
+    sizeLabel([label] {
+        if (!label->testAttribute(Qt::WA_Resized))
+            label->adjustSize();
+    });
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,29 @@ namespace zok {
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
                        const QRect &geometry, bool ignoresMouse);
 
-// A label in white, the given family and pixel size.
+// Sizing a label to its text measures the text, which loads its font. While
+// a SizingDeferral lives, sizeLabel keeps each such step, in order, for the
+// page being built; runDeferredSizing does them when that page is first
+// shown. Without one they run at once.
+class SizingDeferral {
+public:
+    SizingDeferral();
+    ~SizingDeferral();
+    SizingDeferral(const SizingDeferral &) = delete;
+    SizingDeferral &operator=(const SizingDeferral &) = delete;
+    // The steps kept so far wait for page.
+    void keepFor(QWidget *page);
+
+private:
+    friend void sizeLabel(const std::function<void()> &step);
+    QList<std::function<void()>> m_steps;
+    SizingDeferral *m_outer;
+};
+void sizeLabel(const std::function<void()> &step);
+void runDeferredSizing(QWidget *page);
+
+// A label in white, the given family and pixel size, as large as its text
+// (unless given a size before a deferred sizing runs).
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                   const QString &family = QString(), int pixelSize = 0);
 
