@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -400,11 +401,22 @@ void TForm2::buildFrame()
                   QRect(0, 0, 1073, 836), true);
     m_frame.TabControl1 =
         makeTabControl(m_frame.TabItem1, QStringLiteral("TabControl1"), QRect(8, 6, 1057, 819));
+    // Polished while still empty: Qt polishes a widget's children with it,
+    // and the kit tabs not shown first are then polished when first shown.
+    m_frame.TabItem1->ensurePolished();
     m_panel = new CataloguePanel(m_frame.TabItem1, m_guard, *this);
 
     buildKitTabs();
+    // The first page a stack gets is shown, and polished, at once: the tab
+    // shown first goes in first, the others into their places around it.
+    // Each page is a child of the stack in strip order all the same.
+    auto *stack = m_frame.TabControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const FrameKitTab &tab : m_kitTabs)
-        m_frame.TabControl1->addTab(tab.page, tab.title);
+        tab.page->setParent(stack);
+    m_frame.TabControl1->addTab(m_kitTabs[kFirstKitTab].page, m_kitTabs[kFirstKitTab].title);
+    for (int i = 0; i < m_kitTabs.size(); ++i)
+        if (i != kFirstKitTab)
+            m_frame.TabControl1->insertTab(i, m_kitTabs[i].page, m_kitTabs[i].title);
     const auto page = [this](const char *name) { return m_frame.TabControl1->findChild<QWidget *>(QLatin1String(name)); };
     m_frame.TabItem4 = page("TabItem4");
     m_frame.TabItem5 = page("TabItem5");
