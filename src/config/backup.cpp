@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -54,24 +53,73 @@ struct Version {
 
 const QString StampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz");
 
+// The digits at text[from, from + count) as a number, or -1.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (text[i].unicode() - '0');
+    }
+    return value;
+}
+
+// The parts of a backup's name between base. and its suffix: STAMP and an
+// optional Z[-k]. False for any other name.
+bool readStamp(QStringView middle, QDateTime *at, bool *utc, int *counter)
+{
+    constexpr qsizetype kStamp = 23;  // yyyy-MM-dd_hh-mm-ss-zzz
+    if (middle.size() < kStamp)
+        return false;
+    static constexpr char kSeparators[] = "    -  -  _  -  -  -   ";
+    int field[7];
+    const qsizetype starts[7] = {0, 5, 8, 11, 14, 17, 20};
+    const qsizetype widths[7] = {4, 2, 2, 2, 2, 2, 3};
+    for (qsizetype i = 0; i < kStamp; ++i)
+        if (kSeparators[i] != ' ' && middle[i] != QLatin1Char(kSeparators[i]))
+            return false;
+    for (int f = 0; f < 7; ++f)
+        if ((field[f] = digitsAt(middle, starts[f], widths[f])) < 0)
+            return false;
+    const QStringView rest = middle.mid(kStamp);
+    *counter = 0;
+    *utc = !rest.isEmpty();
+    if (*utc) {
+        if (rest[0] != QLatin1Char('Z'))
+            return false;
+        if (rest.size() > 1) {
+            // -k: 1 to 9 digits, no leading zero.
+            const QStringView k = rest.mid(2);
+            if (rest[1] != QLatin1Char('-') || k.isEmpty() || k.size() > 9 || k[0] == QLatin1Char('0')
+                || (*counter = digitsAt(k, 0, k.size())) < 0)
+                return false;
+        }
+    }
+    // Built in UTC whatever the name says: no look at the local zone.
+    *at = QDateTime(QDate(field[0], field[1], field[2]),
+                    QTime(field[3], field[4], field[5], field[6]), Qt::UTC);
+    return true;
+}
+
 QList<Version> versions(const BackupName &n)
 {
-    static const QString stamp = QStringLiteral(
-        "(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d-\\d{3})(Z(?:-([1-9]\\d{0,8}))?)?");
-    const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(n.base) + QStringLiteral("\\.") + stamp
-        + QRegularExpression::escape(n.suffix)));
+    const QString head = n.base + QLatin1Char('.');
     const QString folder = fullPath(n.folder);
     QList<Version> out;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
-        const QRegularExpressionMatch m = name.match(entry);
-        if (!m.hasMatch())
+        if (!entry.startsWith(head) || !entry.endsWith(n.suffix)
+            || entry.size() < head.size() + n.suffix.size())
             continue;
-        Version v{n.folder + QLatin1Char('/') + entry, 0, m.captured(3).toInt()};
-        QDateTime at = QDateTime::fromString(m.captured(1), StampFormat);
-        at.setTimeSpec(Qt::UTC);
-        if (m.capturedLength(2) > 0 && at.isValid()) {
+        QDateTime at;
+        bool utc = false;
+        int counter = 0;
+        if (!readStamp(QStringView(entry).mid(head.size(), entry.size() - head.size() - n.suffix.size()),
+                       &at, &utc, &counter))
+            continue;
+        Version v{n.folder + QLatin1Char('/') + entry, 0, counter};
+        if (utc && at.isValid()) {
             v.writtenAt = at.toMSecsSinceEpoch();
         } else {
             // The local time of its name may repeat: when it was written

@@ -9,6 +9,9 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace zok {
 
 // One kit file (clothing, weapon or general) and the kits read from it; the
@@ -62,8 +65,13 @@ public:
     // Every kit through the write gate, marked ones left out if asked.
     WriteResult save(WriteAsker &asker, bool leaveOutMarked)
     {
-        return write(WriteContent::encodedLines(
-            laidOutBytes([&] { return kitBytes(m_kits, m_format, leaveOutMarked); })),
+        m_laidOutWhole.reset();
+        return write(WriteContent::encodedLines(laidOutBytes([&] {
+                         bool whole = false;
+                         QByteArray bytes = kitBytes(m_kits, m_format, leaveOutMarked, &whole);
+                         m_laidOutWhole = whole;
+                         return bytes;
+                     })),
                      asker);
     }
 
@@ -73,8 +81,13 @@ public:
     {
         QList<Kit> kits = m_kits;
         kits.append(extra);
-        return write(WriteContent::encodedLines(
-                         laidOutBytes([&] { return kitBytes(kits, m_format, false); })),
+        m_laidOutWhole.reset();
+        return write(WriteContent::encodedLines(laidOutBytes([&] {
+                         bool whole = false;
+                         QByteArray bytes = kitBytes(kits, m_format, false, &whole);
+                         m_laidOutWhole = whole;
+                         return bytes;
+                     })),
                      asker);
     }
 
@@ -96,15 +109,19 @@ public:
     // After a write of exactly these kits, they are what the file holds:
     // its own layout of them, read back as they are where every value reads
     // back whole, so the file is neither read nor checked again. Otherwise
-    // it is, as load() does.
+    // it is, as load() does. The last save or saveWith, when it laid these
+    // kits out, already knows whether they read back whole.
     void holdWrittenKits(QList<Kit> kits)
     {
-        for (const Kit &k : kits)
+        const std::optional<bool> known = std::exchange(m_laidOutWhole, std::nullopt);
+        bool whole = known.value_or(true);
+        for (qsizetype i = 0; !known && whole && i < kits.size(); ++i)
             for (const KitField<Kit> &f : m_format.fields)
-                if (!readsBackWhole(k.*(f.field))) {
-                    load();
-                    return;
-                }
+                whole = whole && readsBackWhole(kits[i].*(f.field));
+        if (!whole) {
+            load();
+            return;
+        }
         // The history speaks of these kits; a write that changed them ends it.
         if (!sameKits(m_kits, kits))
             forgetHistory();
@@ -199,6 +216,8 @@ private:
     const KitFormat<Kit> &m_format;
     QList<Kit> m_kits;
     QStringList m_captions;
+    // Whether the kits the last save laid out read back whole; unknown once used.
+    std::optional<bool> m_laidOutWhole;
 };
 
 } // namespace zok

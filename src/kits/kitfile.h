@@ -69,6 +69,12 @@ struct KitFormat {
 
 inline const QString TierMarker = QStringLiteral("\"zok_Tier\": ");
 
+// The ASCII units a value cannot hold and still come back whole (below).
+inline bool breaksReadBack(char16_t u)
+{
+    return u < 0x20 || u == u'"' || u == u'\\' || u == u'{' || u == u'}' || u == u'[' || u == u']';
+}
+
 // Whether a value comes back from the file exactly as it went in: JSON reads
 // it as the same text and the line readers find it whole. Quotes,
 // backslashes and control characters would need escapes the layout does
@@ -80,7 +86,7 @@ inline bool readsBackWhole(const QString &value)
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = c[i];
-        if (u < 0x20 || u == u'"' || u == u'\\' || u == u'{' || u == u'}' || u == u'[' || u == u']')
+        if (breaksReadBack(u))
             return false;
         if (u >= 0xD800 && u <= 0xDFFF) {
             if (u > 0xDBFF || i + 1 == n || c[i + 1] < 0xDC00 || c[i + 1] > 0xDFFF)
@@ -202,9 +208,23 @@ inline char *copyBytes(char *out, const char *bytes, qsizetype n)
 // The bytes a write of writeKits' lines puts in a file of the plain
 // encoding, made without the lines. A value holding a surrogate takes the
 // lines' way, where the encoder decides what a lone one becomes.
+// whole, when given, tells whether every value written reads back whole
+// (readsBackWhole), found on the same pass.
 template <class Kit>
-QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked)
+QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool leaveOutMarked,
+                    bool *whole = nullptr)
 {
+    bool broken = false;
+    const auto slowWay = [&] {
+        if (whole) {
+            *whole = true;
+            for (const Kit &k : kits)
+                for (const KitField<Kit> &f : format.fields)
+                    if (!(leaveOutMarked && k.Remove) && !readsBackWhole(k.*(f.field)))
+                        *whole = false;
+        }
+        return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
+    };
     QList<QByteArray> heads;
     for (const KitField<Kit> &field : format.fields)
         heads << QByteArray(12, ' ') + '"' + field.key.toUtf8() + "\": \"";
@@ -221,16 +241,24 @@ QByteArray kitBytes(const QList<Kit> &kits, const KitFormat<Kit> &format, bool l
             const QString &value = kits[i].*(format.fields[f].field);
             const char16_t *c = reinterpret_cast<const char16_t *>(value.constData());
             for (qsizetype k = 0; k < value.size(); ++k) {
-                if (c[k] >= 0xD800 && c[k] <= 0xDFFF)
-                    return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
-                room += c[k] < 0x80 ? 1 : c[k] < 0x800 ? 2 : 3;
+                const char16_t u = c[k];
+                if (u < 0x80) {
+                    broken |= breaksReadBack(u);
+                    room += 1;
+                } else if (u >= 0xD800 && u <= 0xDFFF) {
+                    return slowWay();
+                } else {
+                    room += u < 0x800 ? 2 : 3;
+                }
             }
             room += heads[f].size() + 4;
         }
     }
     // Past the read limit the lines' way names the write as too large.
     if (room > ConfigFileLimit)
-        return LineList(writeKits(kits, format, leaveOutMarked)).toBytes();
+        return slowWay();
+    if (whole)
+        *whole = !broken;
     QByteArray out(room, Qt::Uninitialized);
     char *d = out.data();
     d = copyBytes(d, "{\r\n\"", 4);
