@@ -111,7 +111,7 @@ QString trimAtWordBoundary(const QString &text, const QFontMetrics &metrics, int
 
 void TForm2::buildInfoPages()
 {
-    SizingDeferral deferral;
+    ShowDeferral deferral;
     QWidget *howTo = m_frame.TabItem3;
     m_info.Text8 = howToText(howTo, QStringLiteral("Text8"),
                              QStringLiteral("1) Download Your KeyCard Config Folder "), {0, 30});
@@ -163,7 +163,7 @@ void TForm2::finishInfoPages()
     if (m_infoFinished)
         return;
     m_infoFinished = true;
-    runDeferredSizing(m_frame.TabItem2);
+    runShowSteps(m_frame.TabItem2);
     for (QLabel *text : {m_info.Text8, m_info.Text9, m_info.Text10, m_info.Credits, m_info.Text4,
                          m_info.Text2, m_info.Text3, static_cast<QLabel *>(m_info.Text7),
                          m_info.Text5, m_info.Text6, static_cast<QLabel *>(m_info.Text1)})

@@ -429,16 +429,16 @@ void TForm2::buildFrame()
     m_frame.TabControl2->setCurrentIndex(0);
     m_frame.TabControl1->setCurrentIndex(kFirstKitTab);
     connect(m_frame.TabControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { runDeferredSizing(m_frame.TabControl1->widget(index)); });
+            [this](int index) { runShowSteps(m_frame.TabControl1->widget(index)); });
     // Set last: the scroll area lays out what it is given.
     m_frame.FormScroll->setWidget(content);
 }
 
 void TForm2::buildKitTabs()
 {
-    // The tabs not shown first are sized to their texts when first shown.
+    // The tabs not shown first are finished when first shown.
     for (const ListKitKind &kind : listKitKinds()) {
-        SizingDeferral deferral;
+        ShowDeferral deferral;
         KitTab *tab = kind.makeTab(m_guard, *m_panel);
         if (m_kitTabs.size() != kFirstKitTab)
             deferral.keepFor(tab);
@@ -455,7 +455,7 @@ void TForm2::buildKitTabs()
                                  [tab] { tab->loadKits(); },
                                  page.startupRank};
     }
-    SizingDeferral deferral;
+    ShowDeferral deferral;
     m_smol = new SmolTab(m_guard, *m_panel);
     if (m_kitTabs.size() != kFirstKitTab)
         deferral.keepFor(m_smol);
@@ -603,7 +603,7 @@ void TForm2::finishHiddenPages()
 {
     finishInfoPages();
     for (const FrameKitTab &tab : std::as_const(m_kitTabs))
-        runDeferredSizing(tab.page);
+        runShowSteps(tab.page);
 }
 
 CatalogueModel &TForm2::catalogue() const

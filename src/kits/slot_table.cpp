@@ -32,7 +32,7 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
                           QStringLiteral("Orbitron"), 14);
     row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Beside the edit, unless placed elsewhere meanwhile.
-    sizeLabel([label = row.label, editAt, queuedAt = row.label->pos()] {
+    whenShown([label = row.label, editAt, queuedAt = row.label->pos()] {
         const int labelWidth = label->sizeHint().width();
         const QPoint at = label->pos() == queuedAt ? QPoint(editAt.x() - 8 - labelWidth, editAt.y())
                                                    : label->pos();
@@ -52,9 +52,11 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
         row.clear->setIcon(clearIcon());
         row.clear->setIconSize(QSize(14, 14));
         row.clear->setAutoRaise(true);
-        row.clear->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 0px; margin: 0px; background: transparent; }"
-            "QToolButton:focus { background: palette(highlight); }"));
+        whenShown([clear = row.clear] {
+            clear->setStyleSheet(QStringLiteral(
+                "QToolButton { border: none; padding: 0px; margin: 0px; background: transparent; }"
+                "QToolButton:focus { background: palette(highlight); }"));
+        });
         // Reached with Tab, acting on Space and Enter; a click leaves the
         // focus where it was.
         row.clear->setFocusPolicy(Qt::TabFocus);

@@ -14,21 +14,21 @@
 namespace zok {
 
 namespace {
-SizingDeferral *g_deferral = nullptr;
+ShowDeferral *g_deferral = nullptr;
 
-QHash<QWidget *, QList<std::function<void()>>> &waitingSizing()
+QHash<QWidget *, QList<std::function<void()>>> &waitingSteps()
 {
     static QHash<QWidget *, QList<std::function<void()>>> waiting;
     return waiting;
 }
 } // namespace
 
-SizingDeferral::SizingDeferral() : m_outer(g_deferral)
+ShowDeferral::ShowDeferral() : m_outer(g_deferral)
 {
     g_deferral = this;
 }
 
-SizingDeferral::~SizingDeferral()
+ShowDeferral::~ShowDeferral()
 {
     g_deferral = m_outer;
     // Steps no page took: done now, as without a deferral.
@@ -36,18 +36,18 @@ SizingDeferral::~SizingDeferral()
         step();
 }
 
-void SizingDeferral::keepFor(QWidget *page)
+void ShowDeferral::keepFor(QWidget *page)
 {
     if (m_steps.isEmpty())
         return;
-    auto &waiting = waitingSizing();
+    auto &waiting = waitingSteps();
     if (!waiting.contains(page))
-        QObject::connect(page, &QObject::destroyed, [page] { waitingSizing().remove(page); });
+        QObject::connect(page, &QObject::destroyed, [page] { waitingSteps().remove(page); });
     waiting[page] << m_steps;
     m_steps.clear();
 }
 
-void sizeLabel(const std::function<void()> &step)
+void whenShown(const std::function<void()> &step)
 {
     if (g_deferral)
         g_deferral->m_steps << step;
@@ -55,9 +55,9 @@ void sizeLabel(const std::function<void()> &step)
         step();
 }
 
-void runDeferredSizing(QWidget *page)
+void runShowSteps(QWidget *page)
 {
-    const QList<std::function<void()>> steps = waitingSizing().take(page);
+    const QList<std::function<void()>> steps = waitingSteps().take(page);
     for (const auto &step : steps)
         step();
 }
@@ -94,7 +94,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     }
     label->move(at);
     // A size given meanwhile stands, as it would have after this.
-    sizeLabel([label] {
+    whenShown([label] {
         if (!label->testAttribute(Qt::WA_Resized))
             label->adjustSize();
     });

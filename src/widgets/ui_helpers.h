@@ -21,26 +21,27 @@ namespace zok {
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
                        const QRect &geometry, bool ignoresMouse);
 
-// Sizing a label to its text measures the text, which loads its font. While
-// a SizingDeferral lives, sizeLabel keeps each such step, in order, for the
-// page being built; runDeferredSizing does them when that page is first
-// shown. Without one they run at once.
-class SizingDeferral {
+// Steps a page needs only once it is shown: sizing a label to its text
+// (measuring loads the font), a style sheet. While a ShowDeferral lives,
+// whenShown keeps each step, in order, for the page being built;
+// runShowSteps does them when that page is first shown. Without one they
+// run at once.
+class ShowDeferral {
 public:
-    SizingDeferral();
-    ~SizingDeferral();
-    SizingDeferral(const SizingDeferral &) = delete;
-    SizingDeferral &operator=(const SizingDeferral &) = delete;
+    ShowDeferral();
+    ~ShowDeferral();
+    ShowDeferral(const ShowDeferral &) = delete;
+    ShowDeferral &operator=(const ShowDeferral &) = delete;
     // The steps kept so far wait for page.
     void keepFor(QWidget *page);
 
 private:
-    friend void sizeLabel(const std::function<void()> &step);
+    friend void whenShown(const std::function<void()> &step);
     QList<std::function<void()>> m_steps;
-    SizingDeferral *m_outer;
+    ShowDeferral *m_outer;
 };
-void sizeLabel(const std::function<void()> &step);
-void runDeferredSizing(QWidget *page);
+void whenShown(const std::function<void()> &step);
+void runShowSteps(QWidget *page);
 
 // A label in white, the given family and pixel size, as large as its text
 // (unless given a size before a deferred sizing runs).
