@@ -10,20 +10,22 @@
 
 #include <QHash>
 #include <algorithm>
+#include <exception>
 
 namespace zok {
 
 namespace {
 ShowDeferral *g_deferral = nullptr;
 
+// Never freed: a page torn down after the program's statics still finds it.
 QHash<QWidget *, QList<std::function<void()>>> &waitingSteps()
 {
-    static QHash<QWidget *, QList<std::function<void()>>> waiting;
-    return waiting;
+    static auto *waiting = new QHash<QWidget *, QList<std::function<void()>>>;
+    return *waiting;
 }
 } // namespace
 
-ShowDeferral::ShowDeferral() : m_outer(g_deferral)
+ShowDeferral::ShowDeferral() : m_outer(g_deferral), m_unwinding(std::uncaught_exceptions())
 {
     g_deferral = this;
 }
@@ -31,6 +33,9 @@ ShowDeferral::ShowDeferral() : m_outer(g_deferral)
 ShowDeferral::~ShowDeferral()
 {
     g_deferral = m_outer;
+    // A build that threw took its widgets with it.
+    if (std::uncaught_exceptions() > m_unwinding)
+        return;
     // Steps no page took: done now, as without a deferral.
     for (const auto &step : std::as_const(m_steps))
         step();

@@ -39,6 +39,7 @@ private:
     friend void whenShown(const std::function<void()> &step);
     QList<std::function<void()>> m_steps;
     ShowDeferral *m_outer;
+    int m_unwinding;
 };
 void whenShown(const std::function<void()> &step);
 void runShowSteps(QWidget *page);
