@@ -1,5 +1,5 @@
-// Save, Add and Remove through the real window on each list tab at three
-// sizes and on a smol crate file, against the bare round trip of the same
+// Save after an edit, Add, Remove and a Save with nothing changed through
+// the real window on each list tab at three sizes and on a smol crate file, against the bare round trip of the same
 // file: QFile read, QSaveFile write of the whole file, QFile read.
 #include "bench_common.h"
 
@@ -14,6 +14,7 @@
 #include "kits/weapons/weapon_kit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -98,6 +99,8 @@ struct TabUnderTest {
     QString list, add, save, remove;
     // Shows the page and reads the file as the user would get there.
     std::function<void(zok::TForm2 &)> open;
+    // One edit of the selected kit (or the crate), as a click would make it.
+    std::function<void(zok::TForm2 &)> edit;
 };
 
 QByteArray readAll(const QString &path)
@@ -121,7 +124,7 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
         return;
     }
 
-    Figures bare, save, add, remove;
+    Figures bare, save, unchanged, add, remove;
     // The baseline: the file's bytes read, written whole and read again.
     const auto bareRun = [&bare, &file] {
         QElapsedTimer t;
@@ -169,7 +172,10 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
     // Interleaved, so a busy moment of the machine hits all alike.
     for (int run = 0; run < kRuns; ++run) {
         bareRun();
+        tab.edit(*window);
+        QCoreApplication::processEvents();
         timed(saveButton, save);
+        timed(saveButton, unchanged);
         timed(addButton, add);        // selects the new kit
         timed(removeButton, remove);  // and drops it again
     }
@@ -180,6 +186,7 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
     if (stalls) {
         stall = 0;
         for (int run = 0; run < 3; ++run) {
+            tab.edit(*window);
             stall = std::max(stall, longestStall([&] { saveButton->click(); }));
             stall = std::max(stall, longestStall([&] { addButton->click(); }));
             stall = std::max(stall, longestStall([&] { removeButton->click(); }));
@@ -188,9 +195,10 @@ void measure(const TabUnderTest &tab, qsizetype kits, bool stalls)
 
     const double base = bare.median();
     std::printf("%-9s %5lld kits  bare %6.2f ms | Save %6.2f ms %5.2fx | Add %6.2f ms %5.2fx"
-                " | Remove %6.2f ms %5.2fx",
+                " | Remove %6.2f ms %5.2fx | Save, nothing changed %5.2fx",
                 qPrintable(tab.title), (long long)kits, base, save.median(), save.median() / base,
-                add.median(), add.median() / base, remove.median(), remove.median() / base);
+                add.median(), add.median() / base, remove.median(), remove.median() / base,
+                unchanged.median() / base);
     if (stalls)
         std::printf(" | longest event held %5.1f ms", stall);
     std::printf("\n");
@@ -211,8 +219,14 @@ TabUnderTest listTab(const QString &title, const zok::KitFormat<Kit> &format,
                      QWidget *zok::FrameControls::*page, qsizetype kits, const QStringList &names)
 {
     const zok::KitPage &p = format.page;
+    // The tier combo every list kind has.
+    const QString tier = format.fields.first().controlName;
     return {title, format.file, kitFile(format, kits, names), p.listName, p.add.name, p.save.name,
-            p.remove.name, [page](zok::TForm2 &w) { showKitPage(w, page); }};
+            p.remove.name, [page](zok::TForm2 &w) { showKitPage(w, page); },
+            [tier](zok::TForm2 &w) {
+                auto *combo = w.findChild<QComboBox *>(tier);
+                combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            }};
 }
 
 TabUnderTest smolTab(qsizetype kits, const QStringList &names)
@@ -222,7 +236,8 @@ TabUnderTest smolTab(qsizetype kits, const QStringList &names)
             QStringLiteral("Button2"), QStringLiteral("Button3"), [](zok::TForm2 &w) {
                 showKitPage(w, &zok::FrameControls::TabItem8);
                 w.smolTab().controls().SmolWeaponCrateColor->setCurrentIndex(1);
-            }};
+            },
+            [](zok::TForm2 &w) { w.smolTab().controls().zok_SpawnMainWeapons->click(); }};
 }
 
 } // namespace

@@ -217,6 +217,11 @@ QString writeBackup(const QString &configPath, const QByteArray &bytes, bool *li
     }
 }
 
+QString backupFolderOf(const QString &configPath)
+{
+    return backupName(configPath).folder;
+}
+
 void pruneBackups(const QString &configPath, int keep, const QString &justMade)
 {
     const QList<Version> all = versions(backupName(configPath));

@@ -25,8 +25,14 @@ constexpr int BackupsKept = 20;
 // and naming the path tried.
 // Where the file allows it (one name, no extended attributes, the backup
 // folder on its file system) the backup is a second name of it, and
-// *linked is set: the write that follows must then replace the file.
+// *linked is set: the write that follows must then replace the file, and
+// flush backupFolderOf(configPath) before it does, as the second name is
+// on the disk only then. Flushed together with the new file's bytes, that
+// costs the disk one commit less.
 QString writeBackup(const QString &configPath, const QByteArray &bytes, bool *linked = nullptr);
+
+// The folder a config file's backups go to, relative to the working directory.
+QString backupFolderOf(const QString &configPath);
 
 // Deletes the oldest versions beyond the newest `keep`, never justMade (the
 // backup of the write that called it, whatever the clock said then); after

@@ -19,15 +19,19 @@ namespace zok {
 // given, else the default the umask leaves. Bytes that could not be read
 // back under readLimit are refused before anything is written.
 // ownLinks: names the caller gave the file itself (a backup linked to it);
-// such a file is still replaced, never written in place.
+// such a file is still replaced, never written in place. flushFirst: a
+// folder flushed to the disk after the new bytes are and before they
+// replace the file (where such a name was given).
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode = -1,
-                    qint64 readLimit = ConfigFileLimit, int ownLinks = 0);
+                    qint64 readLimit = ConfigFileLimit, int ownLinks = 0,
+                    const QString &flushFirst = QString());
 
 // Gives the file at relativePath a second name, the first of names(0),
 // names(1), … that no file has, where that keeps bytes as a copy would: a
 // plain file of one name without extended attributes, holding bytes, on
 // the same file system. Returns the name taken, or an empty one where no
-// link was made (a copy must be).
+// link was made (a copy must be). The name is on the disk once its folder
+// is flushed, which is left to the write that replaces the file.
 QString linkNewName(const QString &relativePath, const std::function<QString(int)> &names,
                     const QByteArray &bytes);
 

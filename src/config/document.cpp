@@ -546,7 +546,8 @@ WriteResult Document::write(const WriteContent &what, WriteAsker &asker)
     try {
         if (g_writeHook)
             g_writeHook(path(), bytes);
-        writeFileBytes(path(), bytes, -1, readLimit(), linked ? 1 : 0);
+        writeFileBytes(path(), bytes, -1, readLimit(), linked ? 1 : 0,
+                       linked ? backupFolderOf(path()) : QString());
     } catch (...) {
         m_bytes = previous;
         m_hasBytes = hadBytes;

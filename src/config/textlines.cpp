@@ -329,6 +329,12 @@ std::function<qint64(const QString &)> &diskSpaceHook()
     return hook;
 }
 
+std::function<void(const QString &)> &folderFlushedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 #ifndef Q_OS_UNIX
 // What went wrong in a write, with errno as the failing call left it. Qt
 // itself reports a full disk found at commit as "Unknown error".
@@ -375,6 +381,11 @@ void testing::setInterruptSave(std::function<bool(const QString &)> hook)
 void testing::setDiskSpace(std::function<qint64(const QString &)> hook)
 {
     diskSpaceHook() = std::move(hook);
+}
+
+void testing::setFolderFlushed(std::function<void(const QString &)> hook)
+{
+    folderFlushedHook() = std::move(hook);
 }
 
 #ifdef Q_OS_UNIX
@@ -632,6 +643,19 @@ int fillTemporary(int fd, const QString &path, const QByteArray &bytes)
     return 0;
 }
 
+// A folder's names on the disk; a folder that cannot be opened or flushed
+// is left as it is, as the file systems that refuse it keep names anyway.
+void flushFolder(const QByteArray &folder)
+{
+    if (folderFlushedHook())
+        folderFlushedHook()(QFile::decodeName(folder));
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 } // namespace
 
 void testing::setProcSelfFd(const QByteArray &path)
@@ -656,7 +680,7 @@ void refuseUnreadableWrite(const QString &relativePath, qint64 size, qint64 read
 }
 
 void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int newFileMode,
-                    qint64 readLimit, int ownLinks)
+                    qint64 readLimit, int ownLinks, const QString &flushFirst)
 {
     refuseUnreadableWrite(relativePath, bytes.size(), readLimit);
     const QString path = fullPath(relativePath);
@@ -741,15 +765,15 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
         }
         unnamed = false;
     }
+    // After the new bytes' flush, which on a journalling file system has
+    // already carried this folder's change with it.
+    if (!flushFirst.isEmpty())
+        flushFolder(QFile::encodeName(fullPath(flushFirst)));
     if (::rename(temporary.constData(), target.constData()) != 0)
         fail(errno);
     ::close(fd);
     // The new name is durable once the folder is.
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    flushFolder(folder);
 #else
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -774,6 +798,8 @@ void writeFileBytes(const QString &relativePath, const QByteArray &bytes, int ne
     }
     errno = 0;
     Q_UNUSED(newFileMode);  // no permission bits to carry over here
+    Q_UNUSED(ownLinks);
+    Q_UNUSED(flushFirst);
     if (!file.commit())
         throw CreateError(path, writeFailureText(file, errno));
 #endif
@@ -872,11 +898,7 @@ QString writeNewFileBytes(const std::function<QString(int)> &names, const QByteA
     if (!unnamed && !moved)
         ::unlink(temporary.constData());
     ::close(fd);
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    flushFolder(folder);
     return name;
 #else
     Q_UNUSED(mode);
@@ -942,13 +964,6 @@ QString linkNewName(const QString &relativePath, const std::function<QString(int
         || !check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
         ::unlink(taken.constData());
         return QString();
-    }
-    const qsizetype slash = taken.lastIndexOf('/');
-    const int dirFd = ::open(slash <= 0 ? "." : taken.left(slash).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
     }
     return name;
 #else

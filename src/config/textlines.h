@@ -107,6 +107,8 @@ void setDiskSpace(std::function<qint64(const QString &fullPath)> hook);
 // Where a process's open files are named (/proc/self/fd/); another path
 // stands for a system without /proc, empty restores it.
 void setProcSelfFd(const QByteArray &path);
+// When set, told of each folder a write flushes to the disk, as it does.
+void setFolderFlushed(std::function<void(const QString &fullPath)> hook);
 }
 
 bool contains(const QString &text, const QString &part);

@@ -302,6 +302,12 @@ void BackupsTest::backupLinkedWhereSafe()
         QSKIP("this file system takes no user attributes");
     struct stat before;
     QCOMPARE(::stat(config.constData(), &before), 0);
+    // Each folder flushed, with what the file held then.
+    QList<QPair<QString, QByteArray>> flushes;
+    testing::setFolderFlushed([&](const QString &folder) {
+        flushes.append({QDir(folder).canonicalPath(), g.dir.read(File)});
+    });
+    const auto stop = qScopeGuard([] { testing::setFolderFlushed({}); });
 
     const QByteArray old = g.saveAnEdit();
     const QString backup = g.dir.file(backupsOf(File).last());
@@ -317,6 +323,13 @@ void BackupsTest::backupLinkedWhereSafe()
     // The other name follows the file, as it did before.
     if (file == "second name")
         QCOMPARE(QFile(other).size(), QFileInfo(g.dir.file(File)).size());
+    // The backup's name is on the disk before the file is replaced, and
+    // the file's new name after (one written in place keeps its name).
+    const QString backups = QDir(g.dir.file(BackupFolder)).canonicalPath();
+    const QString files = QFileInfo(g.dir.file(File)).canonicalPath();
+    QVERIFY(flushes.contains(qMakePair(backups, old)));
+    if (file != "second name")
+        QVERIFY(flushes.contains(qMakePair(files, g.dir.read(File))));
 }
 
 // A save stopped after its backup took the file's second name, before the

@@ -239,21 +239,27 @@ void KitFilesTest::bytesAreTheWrittenLinesEncoded_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("kits");
+    QTest::addColumn<bool>("whole");
     for (const char *kind : {"clothing", "weapon", "general"}) {
-        QTest::addRow("%s, no kits", kind) << kind << QString() << 0;
-        QTest::addRow("%s, plain", kind) << kind << QStringLiteral("TTsKO_Pants") << 3;
-        QTest::addRow("%s, accented", kind) << kind << QStringLiteral("Jacke_Gr\u00fcn") << 3;
-        QTest::addRow("%s, outside the BMP", kind) << kind << QStringLiteral("Hat_\U0001F600") << 2;
-        QTest::addRow("%s, lone surrogate", kind) << kind << QString(QChar(0xD800)) << 2;
+        QTest::addRow("%s, no kits", kind) << kind << QString() << 0 << true;
+        QTest::addRow("%s, plain", kind) << kind << QStringLiteral("TTsKO_Pants") << 3 << true;
+        QTest::addRow("%s, accented", kind) << kind << QStringLiteral("Jacke_Gr\u00fcn") << 3 << true;
+        QTest::addRow("%s, outside the BMP", kind) << kind << QStringLiteral("Hat_\U0001F600") << 2 << true;
+        QTest::addRow("%s, lone surrogate", kind) << kind << QString(QChar(0xD800)) << 2 << false;
+        QTest::addRow("%s, quote", kind) << kind << QStringLiteral("Item\"A") << 2 << false;
+        QTest::addRow("%s, bracket", kind) << kind << QStringLiteral("Mag[30]") << 2 << false;
+        QTest::addRow("%s, tab", kind) << kind << QStringLiteral("Hat\tB") << 2 << false;
     }
 }
 
-// Written straight from the kits, the file holds what its lines would.
+// Written straight from the kits, the file holds what its lines would, and
+// the same pass tells whether every value written comes back whole.
 void KitFilesTest::bytesAreTheWrittenLinesEncoded()
 {
     QFETCH(QString, kind);
     QFETCH(QString, value);
     QFETCH(int, kits);
+    QFETCH(bool, whole);
     forKind(kind, [&](const auto &format, int) {
         using Kit = decltype(kitOf(format));
         QList<Kit> list;
@@ -262,9 +268,12 @@ void KitFilesTest::bytesAreTheWrittenLinesEncoded()
             list.last().*(format.fields.last().field) = value;
             list.last().Remove = i == kits - 1;
         }
-        for (const bool leaveOut : {false, true})
-            QCOMPARE(kitBytes(list, format, leaveOut),
+        for (const bool leaveOut : {false, true}) {
+            bool readsBack = !whole;
+            QCOMPARE(kitBytes(list, format, leaveOut, &readsBack),
                      LineList(writeKits(list, format, leaveOut)).toBytes());
+            QCOMPARE(readsBack, whole);
+        }
     });
 }
 

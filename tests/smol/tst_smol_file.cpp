@@ -77,6 +77,8 @@ private slots:
     void spareCountsWrittenAsWholeNumbers();
     void writtenFilesParseAsJson_data();
     void writtenFilesParseAsJson();
+    void bytesAreTheWrittenLinesEncoded_data();
+    void bytesAreTheWrittenLinesEncoded();
 
     // ---- reader ----
     void writtenFileLoadsBack();
@@ -276,6 +278,38 @@ void SmolFileTest::writtenFilesParseAsJson()
         QCOMPARE(doc.object().value("weaponTypes" + colour).toArray().size(), expected);
         QCOMPARE(doc.object().value(QString("zok_LootSet%1%2").arg(colour.at(0)).arg(3)).toArray().size(), 3);
     }
+}
+
+void SmolFileTest::bytesAreTheWrittenLinesEncoded_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("spare");
+    QTest::addColumn<int>("kits");
+    QTest::newRow("no kits") << QString() << QString() << 0;
+    QTest::newRow("plain") << QStringLiteral("M4A1") << QStringLiteral("3") << 3;
+    QTest::newRow("hand-edited counts") << QStringLiteral("M4A1") << QStringLiteral(" \"03\" ") << 2;
+    QTest::newRow("empty counts") << QStringLiteral("M4A1") << QString() << 2;
+    QTest::newRow("accented") << QStringLiteral("Gew\u00e4hr") << QStringLiteral("1") << 3;
+    QTest::newRow("outside the BMP") << QStringLiteral("Gun_\U0001F600") << QStringLiteral("1") << 2;
+    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << QStringLiteral("1") << 2;
+}
+
+// Written straight from the crate, the file holds what its lines would.
+void SmolFileTest::bytesAreTheWrittenLinesEncoded()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, spare);
+    QFETCH(int, kits);
+    SmolCrate c = crate(QStringLiteral("Red"), kits, {1, 0, 2, 1});
+    for (TSmolWeaponKit &k : c.kits) {
+        k.zok_Suppressor = value;
+        k.zok_SpareMagCount = spare;
+    }
+    c.lootSets[2].entries << value;
+    if (kits > 0)
+        c.kits.last().Remove = true;
+    for (const bool leaveOut : {false, true})
+        QCOMPARE(smolCrateBytes(c, leaveOut), LineList(writeSmolCrate(c, leaveOut)).toBytes());
 }
 
 void SmolFileTest::writtenFileLoadsBack()

@@ -90,7 +90,9 @@ WriteResult SmolDocument::save(WriteAsker &asker, bool leaveOutMarked)
 {
     if (m_colourIndex < 0)
         throw Error(SmolColourFirstMessage);
-    return write(laidOut([&] { return writeSmolCrate(m_crate, leaveOutMarked); }), asker);
+    return write(WriteContent::encodedLines(
+                     laidOutBytes([&] { return smolCrateBytes(m_crate, leaveOutMarked); })),
+                 asker);
 }
 
 WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
@@ -99,7 +101,8 @@ WriteResult SmolDocument::saveWithNewKit(WriteAsker &asker)
         throw Error(SmolColourFirstMessage);
     SmolCrate crate = m_crate;
     crate.kits.append(TSmolWeaponKit{});
-    return write(laidOut([&] { return writeSmolCrate(crate, false); }), asker);
+    return write(WriteContent::encodedLines(laidOutBytes([&] { return smolCrateBytes(crate, false); })),
+                 asker);
 }
 
 void SmolDocument::holdWrittenCrate(SmolCrate crate, bool leaveOutMarked)

@@ -245,6 +245,81 @@ WrittenPieces smolCratePieces(const SmolCrate &crate, bool leaveOutMarked)
     };
 }
 
+QByteArray smolCrateBytes(const SmolCrate &crate, bool leaveOutMarked)
+{
+    const auto linesWay = [&] { return LineList(writeSmolCrate(crate, leaveOutMarked)).toBytes(); };
+    const auto surrogate = [](QStringView text) {
+        for (const QChar c : text)
+            if (c.isSurrogate())
+                return true;
+        return false;
+    };
+    const QList<SmolKitField> &fields = smolKitFields();
+    // What stands before and after each kit value, as smolKitLines writes it.
+    static const auto ends = [] {
+        QList<std::pair<QByteArray, QByteArray>> e;
+        const QList<SmolKitField> &all = smolKitFields();
+        for (qsizetype f = 0; f < all.size(); ++f) {
+            const bool lastField = f == all.size() - 1;
+            e.append({(QString(12, QLatin1Char(' ')) + startMarker(all[f])).toUtf8(),
+                      QByteArray(all[f].quoted ? (lastField ? "\"" : "\",") : ",") + "\r\n"});
+        }
+        return e;
+    }();
+    const QStringList head = smolHead(crate), tail = smolTail(crate);
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < crate.kits.size(); ++i)
+        if (!(leaveOutMarked && crate.kits[i].Remove))
+            last = i;
+
+    // Room for three bytes a unit: the exact size is known once written.
+    qsizetype room = 0;
+    for (const QStringList *lines : {&head, &tail})
+        for (const QString &line : *lines) {
+            if (surrogate(line))
+                return linesWay();
+            room += line.size() * 3 + 2;
+        }
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (leaveOutMarked && crate.kits[i].Remove)
+            continue;
+        room += 24;
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const QString &value = crate.kits[i].*(fields[f].field);
+            if (surrogate(value))
+                return linesWay();
+            room += ends[f].first.size() + ends[f].second.size() + value.size() * 3 + 24;
+        }
+    }
+    if (room > 3 * ConfigFileLimit)
+        return linesWay();
+    QByteArray out(room, Qt::Uninitialized);
+    char *d = out.data();
+    const auto line = [&d](const QString &text) {
+        d = copyUtf8(d, text);
+        d = copyBytes(d, "\r\n", 2);
+    };
+    for (const QString &l : head)
+        line(l);
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (leaveOutMarked && crate.kits[i].Remove)
+            continue;
+        d = copyBytes(d, "        {\r\n", 11);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const QString &value = crate.kits[i].*(fields[f].field);
+            d = copyBytes(d, ends[f].first.constData(), ends[f].first.size());
+            d = copyUtf8(d, fields[f].quoted ? value : spareCountForFile(value));
+            d = copyBytes(d, ends[f].second.constData(), ends[f].second.size());
+        }
+        d = i == last ? copyBytes(d, "        }\r\n", 11) : copyBytes(d, "        },\r\n", 12);
+    }
+    for (const QString &l : tail)
+        line(l);
+    out.truncate(d - out.constData());
+    // Past the read limit the lines' way names the write as too large.
+    return out.size() > ConfigFileLimit ? linesWay() : out;
+}
+
 QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked)
 {
     return layOutWrite(smolCratePieces(crate, leaveOutMarked), ConfigFileLimit,

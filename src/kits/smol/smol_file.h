@@ -77,6 +77,9 @@ struct SmolCrate {
 // WriteTooLargeError for a write past the read limit, found before it is
 // laid out whole.
 QStringList writeSmolCrate(const SmolCrate &crate, bool leaveOutMarked);
+// The bytes of those lines as the plain encoding writes them (UTF-8, CR LF),
+// made without the lines.
+QByteArray smolCrateBytes(const SmolCrate &crate, bool leaveOutMarked);
 // The same lines a piece at a time (the head, each kit, the tail), for a
 // check that must not hold them all; the crate must outlive the pieces.
 WrittenPieces smolCratePieces(const SmolCrate &crate, bool leaveOutMarked);
