@@ -21,7 +21,9 @@ const QColor kBlueViolet(0x8A, 0x2B, 0xE2);
 const QColor kCornflowerBlue(0x64, 0x95, 0xED);
 const int kPageWidth = 1057;
 
-// A static text: its box at the given place, the text centred in it.
+// A static text: its box at the given place, the text centred in it. Fitted
+// to the box (fitText) only when its page is first shown: measuring loads
+// the font, which the first screen does not need.
 QLabel *staticText(QLabel *label, const QRect &box, const QString &family, int pixelSize,
                    const QColor &colour, bool underline = false)
 {
@@ -37,8 +39,12 @@ QLabel *staticText(QLabel *label, const QRect &box, const QString &family, int p
     label->setPalette(pal);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(box);
-    label->setText(trimAtWordBoundary(label->text(), QFontMetrics(font), box.width()));
     return label;
+}
+
+void fitText(QLabel *label)
+{
+    label->setText(trimAtWordBoundary(label->text(), QFontMetrics(label->font()), label->width()));
 }
 
 QLabel *howToText(QWidget *page, const QString &name, const QString &text, QPoint at)
@@ -105,6 +111,7 @@ QString trimAtWordBoundary(const QString &text, const QFontMetrics &metrics, int
 
 void TForm2::buildInfoPages()
 {
+    ShowDeferral deferral;
     QWidget *howTo = m_frame.TabItem3;
     m_info.Text8 = howToText(howTo, QStringLiteral("Text8"),
                              QStringLiteral("1) Download Your KeyCard Config Folder "), {0, 30});
@@ -143,18 +150,24 @@ void TForm2::buildInfoPages()
 
     connect(m_frame.Z, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_frame.Z->widget(index) == m_frame.TabItem2)
-            loadInfoPictures();
+            finishInfoPages();
     });
 
+    deferral.keepFor(m_frame.TabItem2);
     m_guard.wire(this, m_info.Text7, &ClickableLabel::clicked, [this] { Text7Click(); });
     m_guard.wire(this, m_info.Text1, &ClickableLabel::clicked, [this] { Text1Click(); });
 }
 
-void TForm2::loadInfoPictures()
+void TForm2::finishInfoPages()
 {
-    if (m_picturesShown)
+    if (m_infoFinished)
         return;
-    m_picturesShown = true;
+    m_infoFinished = true;
+    runShowSteps(m_frame.TabItem2);
+    for (QLabel *text : {m_info.Text8, m_info.Text9, m_info.Text10, m_info.Credits, m_info.Text4,
+                         m_info.Text2, m_info.Text3, static_cast<QLabel *>(m_info.Text7),
+                         m_info.Text5, m_info.Text6, static_cast<QLabel *>(m_info.Text1)})
+        fitText(text);
     showPicture(m_info.Image1);
     showPicture(m_info.Image2);
 }

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,6 +52,8 @@ const QColor kPageGreen(0x37, 0xF1, 0x37);
 const QSize kContentSize(1073, 862);
 // Below this a window is of no use; a smaller screen gets its whole area.
 const QSize kSmallestWindow(480, 360);
+// The kit tab the window opens on; the others are finished when first shown.
+constexpr int kFirstKitTab = 2;
 
 // Runs one start-up step so that its error names the file it was reading,
 // and for a file too short the line that is missing.
@@ -398,11 +401,22 @@ void TForm2::buildFrame()
                   QRect(0, 0, 1073, 836), true);
     m_frame.TabControl1 =
         makeTabControl(m_frame.TabItem1, QStringLiteral("TabControl1"), QRect(8, 6, 1057, 819));
+    // Polished while still empty: Qt polishes a widget's children with it,
+    // and the kit tabs not shown first are then polished when first shown.
+    m_frame.TabItem1->ensurePolished();
     m_panel = new CataloguePanel(m_frame.TabItem1, m_guard, *this);
 
     buildKitTabs();
+    // The first page a stack gets is shown, and polished, at once: the tab
+    // shown first goes in first, the others into their places around it.
+    // Each page is a child of the stack in strip order all the same.
+    auto *stack = m_frame.TabControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const FrameKitTab &tab : m_kitTabs)
-        m_frame.TabControl1->addTab(tab.page, tab.title);
+        tab.page->setParent(stack);
+    m_frame.TabControl1->addTab(m_kitTabs[kFirstKitTab].page, m_kitTabs[kFirstKitTab].title);
+    for (int i = 0; i < m_kitTabs.size(); ++i)
+        if (i != kFirstKitTab)
+            m_frame.TabControl1->insertTab(i, m_kitTabs[i].page, m_kitTabs[i].title);
     const auto page = [this](const char *name) { return m_frame.TabControl1->findChild<QWidget *>(QLatin1String(name)); };
     m_frame.TabItem4 = page("TabItem4");
     m_frame.TabItem5 = page("TabItem5");
@@ -413,15 +427,21 @@ void TForm2::buildFrame()
 
     m_frame.Z->setCurrentIndex(1);
     m_frame.TabControl2->setCurrentIndex(0);
-    m_frame.TabControl1->setCurrentIndex(2);
+    m_frame.TabControl1->setCurrentIndex(kFirstKitTab);
+    connect(m_frame.TabControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { runShowSteps(m_frame.TabControl1->widget(index)); });
     // Set last: the scroll area lays out what it is given.
     m_frame.FormScroll->setWidget(content);
 }
 
 void TForm2::buildKitTabs()
 {
+    // The tabs not shown first are finished when first shown.
     for (const ListKitKind &kind : listKitKinds()) {
+        ShowDeferral deferral;
         KitTab *tab = kind.makeTab(m_guard, *m_panel);
+        if (m_kitTabs.size() != kFirstKitTab)
+            deferral.keepFor(tab);
         const KitPage &page = tab->page();
         m_kitTabs << FrameKitTab{tab,
                                  page.tabText,
@@ -435,7 +455,10 @@ void TForm2::buildKitTabs()
                                  [tab] { tab->loadKits(); },
                                  page.startupRank};
     }
+    ShowDeferral deferral;
     m_smol = new SmolTab(m_guard, *m_panel);
+    if (m_kitTabs.size() != kFirstKitTab)
+        deferral.keepFor(m_smol);
     SmolTab *smol = m_smol;
     m_kitTabs << FrameKitTab{smol,
                              QStringLiteral("Smol Crate Kits"),
@@ -492,7 +515,7 @@ void TForm2::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // Not on the first screen: after it is painted.
-    QTimer::singleShot(100, this, &TForm2::loadInfoPictures);
+    QTimer::singleShot(100, this, &TForm2::finishHiddenPages);
     fitToScreen();
     followScreen();
     // The window manager's frame is known only once the window is up.
@@ -574,6 +597,13 @@ void TForm2::fitToScreen()
     // holds for a window (the frame's corner or the content's).
     if (inside != outer.topLeft())
         move(pos() + (inside - outer.topLeft()));
+}
+
+void TForm2::finishHiddenPages()
+{
+    finishInfoPages();
+    for (const FrameKitTab &tab : std::as_const(m_kitTabs))
+        runShowSteps(tab.page);
 }
 
 CatalogueModel &TForm2::catalogue() const

@@ -140,9 +140,12 @@ private:
     void followScreen();
     void orderTabStops();
     void buildInfoPages();
-    // The Info pages' pictures: decoded after the window's first paint, or
-    // when the Info tab is opened before that.
-    void loadInfoPictures();
+    // The Info pages' pictures decoded and texts fitted to their boxes:
+    // after the window's first paint, or when the Info tab is opened before.
+    void finishInfoPages();
+    // What the pages not on the first screen still need: after the first
+    // paint, each page's own part sooner when it is shown.
+    void finishHiddenPages();
 
     Desktop &m_desktop;
     Guard m_guard;
@@ -153,7 +156,7 @@ private:
     QList<FrameKitTab> m_kitTabs;
     NameChecks *m_names = nullptr;
     bool m_shownOnce = false;
-    bool m_picturesShown = false;
+    bool m_infoFinished = false;
     QMargins m_fittedFrame;  // the window manager's frame the last fit allowed for
     QList<QWidget *> m_tabStops;  // in the order Tab goes round
     QTimer m_statusTimer;

@@ -29,7 +29,7 @@ QLabel *makeFieldLabel(QWidget *tab, const QString &name, const QString &text, Q
 {
     QLabel *label = makeLabel(tab, name, text, at, QStringLiteral("Orbitron"), 14);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->resize(label->sizeHint().width(), 22);
+    whenShown([label] { label->resize(label->sizeHint().width(), 22); });
     return label;
 }
 

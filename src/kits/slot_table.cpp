@@ -8,6 +8,18 @@
 
 namespace zok {
 
+namespace {
+// Decoded once for every slot's cross (again while the resource is not yet
+// there); never freed, as it may outlive the application object.
+const QIcon &clearIcon()
+{
+    static QIcon *icon = new QIcon;
+    if (icon->isNull())
+        *icon = QIcon(ClearIconPath);
+    return *icon;
+}
+} // namespace
+
 SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &labelText,
                         const QString &clearIconName, QPoint editAt, int width)
 {
@@ -19,8 +31,13 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
     row.label = makeLabel(tab, editName + QStringLiteral("Label"), labelText, QPoint(0, 0),
                           QStringLiteral("Orbitron"), 14);
     row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int labelWidth = row.label->sizeHint().width();
-    row.label->setGeometry(editAt.x() - 8 - labelWidth, editAt.y(), labelWidth, 22);
+    // Beside the edit, unless placed elsewhere meanwhile.
+    whenShown([label = row.label, editAt, queuedAt = row.label->pos()] {
+        const int labelWidth = label->sizeHint().width();
+        const QPoint at = label->pos() == queuedAt ? QPoint(editAt.x() - 8 - labelWidth, editAt.y())
+                                                   : label->pos();
+        label->setGeometry(QRect(at, QSize(labelWidth, 22)));
+    });
 
     nameAfterLabel(row.edit, row.label);
 
@@ -32,12 +49,14 @@ SlotWidgets makeSlotRow(QWidget *tab, const QString &editName, const QString &la
         // Just the cross on the page, as large as the button; with the
         // keyboard focus a background in the highlight colour, as the
         // style's focus frame is lost on the black pages.
-        row.clear->setIcon(QIcon(ClearIconPath));
+        row.clear->setIcon(clearIcon());
         row.clear->setIconSize(QSize(14, 14));
         row.clear->setAutoRaise(true);
-        row.clear->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 0px; margin: 0px; background: transparent; }"
-            "QToolButton:focus { background: palette(highlight); }"));
+        whenShown([clear = row.clear] {
+            clear->setStyleSheet(QStringLiteral(
+                "QToolButton { border: none; padding: 0px; margin: 0px; background: transparent; }"
+                "QToolButton:focus { background: palette(highlight); }"));
+        });
         // Reached with Tab, acting on Space and Enter; a click leaves the
         // focus where it was.
         row.clear->setFocusPolicy(Qt::TabFocus);

@@ -8,9 +8,64 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <QHash>
 #include <algorithm>
+#include <exception>
 
 namespace zok {
+
+namespace {
+ShowDeferral *g_deferral = nullptr;
+
+// Never freed: a page torn down after the program's statics still finds it.
+QHash<QWidget *, QList<std::function<void()>>> &waitingSteps()
+{
+    static auto *waiting = new QHash<QWidget *, QList<std::function<void()>>>;
+    return *waiting;
+}
+} // namespace
+
+ShowDeferral::ShowDeferral() : m_outer(g_deferral), m_unwinding(std::uncaught_exceptions())
+{
+    g_deferral = this;
+}
+
+ShowDeferral::~ShowDeferral()
+{
+    g_deferral = m_outer;
+    // A build that threw took its widgets with it.
+    if (std::uncaught_exceptions() > m_unwinding)
+        return;
+    // Steps no page took: done now, as without a deferral.
+    for (const auto &step : std::as_const(m_steps))
+        step();
+}
+
+void ShowDeferral::keepFor(QWidget *page)
+{
+    if (m_steps.isEmpty())
+        return;
+    auto &waiting = waitingSteps();
+    if (!waiting.contains(page))
+        QObject::connect(page, &QObject::destroyed, [page] { waitingSteps().remove(page); });
+    waiting[page] << m_steps;
+    m_steps.clear();
+}
+
+void whenShown(const std::function<void()> &step)
+{
+    if (g_deferral)
+        g_deferral->m_steps << step;
+    else
+        step();
+}
+
+void runShowSteps(QWidget *page)
+{
+    const QList<std::function<void()>> steps = waitingSteps().take(page);
+    for (const auto &step : steps)
+        step();
+}
 
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
                        const QRect &geometry, bool ignoresMouse)
@@ -43,7 +98,11 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
         label->setFont(font);
     }
     label->move(at);
-    label->adjustSize();
+    // A size given meanwhile stands, as it would have after this.
+    whenShown([label] {
+        if (!label->testAttribute(Qt::WA_Resized))
+            label->adjustSize();
+    });
     return label;
 }
 

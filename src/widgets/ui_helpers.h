@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,31 @@ namespace zok {
 QWidget *makeRectangle(QWidget *parent, const QString &name, const QColor &fill,
                        const QRect &geometry, bool ignoresMouse);
 
-// A label in white, the given family and pixel size.
+// Steps a page needs only once it is shown: sizing a label to its text
+// (measuring loads the font), a style sheet. While a ShowDeferral lives,
+// whenShown keeps each step, in order, for the page being built;
+// runShowSteps does them when that page is first shown. Without one they
+// run at once.
+class ShowDeferral {
+public:
+    ShowDeferral();
+    ~ShowDeferral();
+    ShowDeferral(const ShowDeferral &) = delete;
+    ShowDeferral &operator=(const ShowDeferral &) = delete;
+    // The steps kept so far wait for page.
+    void keepFor(QWidget *page);
+
+private:
+    friend void whenShown(const std::function<void()> &step);
+    QList<std::function<void()>> m_steps;
+    ShowDeferral *m_outer;
+    int m_unwinding;
+};
+void whenShown(const std::function<void()> &step);
+void runShowSteps(QWidget *page);
+
+// A label in white, the given family and pixel size, as large as its text
+// (unless given a size before a deferred sizing runs).
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                   const QString &family = QString(), int pixelSize = 0);
 

@@ -145,8 +145,10 @@ void SmolTab::buildControls()
                               QPoint(72, 30), roboto, 14);
     // Without Roboto the fallback font runs wider: keep the text whole and
     // clear of the combo.
-    const int label1Width = qMax(152, m_smol.Label1->sizeHint().width());
-    m_smol.Label1->setGeometry(qMin(72, 232 - label1Width), 30, label1Width, 17);
+    whenShown([label1 = m_smol.Label1] {
+        const int label1Width = qMax(152, label1->sizeHint().width());
+        label1->setGeometry(qMin(72, 232 - label1Width), 30, label1Width, 17);
+    });
 
     m_smol.SmolWeaponCrateColor = new QComboBox(tab);
     m_smol.SmolWeaponCrateColor->setObjectName(QStringLiteral("SmolWeaponCrateColor"));
