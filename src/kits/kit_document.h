@@ -65,14 +65,7 @@ public:
     // Every kit through the write gate, marked ones left out if asked.
     WriteResult save(WriteAsker &asker, bool leaveOutMarked)
     {
-        m_laidOutWhole.reset();
-        return write(WriteContent::encodedLines(laidOutBytes([&] {
-                         bool whole = false;
-                         QByteArray bytes = kitBytes(m_kits, m_format, leaveOutMarked, &whole);
-                         m_laidOutWhole = whole;
-                         return bytes;
-                     })),
-                     asker);
+        return writeLaidOut(m_kits, leaveOutMarked, asker);
     }
 
     // The kits and one more at the end, through the write gate. The kits
@@ -81,14 +74,7 @@ public:
     {
         QList<Kit> kits = m_kits;
         kits.append(extra);
-        m_laidOutWhole.reset();
-        return write(WriteContent::encodedLines(laidOutBytes([&] {
-                         bool whole = false;
-                         QByteArray bytes = kitBytes(kits, m_format, false, &whole);
-                         m_laidOutWhole = whole;
-                         return bytes;
-                     })),
-                     asker);
+        return writeLaidOut(kits, false, asker);
     }
 
     QStringList linesToWrite() const override { return writeKits(m_kits, m_format, true); }
@@ -205,6 +191,20 @@ protected:
     QString kitArrayKey() const override { return m_format.arrayKey; }
 
 private:
+    // The kits laid out as bytes through the write gate; the same pass
+    // learns whether they read back whole.
+    WriteResult writeLaidOut(const QList<Kit> &kits, bool leaveOutMarked, WriteAsker &asker)
+    {
+        m_laidOutWhole.reset();
+        return write(WriteContent::encodedLines(laidOutBytes([&] {
+                         bool whole = false;
+                         QByteArray bytes = kitBytes(kits, m_format, leaveOutMarked, &whole);
+                         m_laidOutWhole = whole;
+                         return bytes;
+                     })),
+                     asker);
+    }
+
     bool sameKits(const QList<Kit> &a, const QList<Kit> &b) const
     {
         if (a.size() != b.size())

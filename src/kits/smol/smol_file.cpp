@@ -160,11 +160,9 @@ QStringList smolHead(const SmolCrate &crate)
     return out;
 }
 
-void smolKitLines(const TSmolWeaponKit &kit, bool last, QStringList *out)
+// What stands before and after each kit value: the same for every kit.
+const QList<std::pair<QString, QString>> &smolKitValueEnds()
 {
-    // What stands before and after each value is the same for every kit:
-    // built once, so each line costs one allocation.
-    const QList<SmolKitField> &fields = smolKitFields();
     static const auto ends = [] {
         QList<std::pair<QString, QString>> e;
         const QList<SmolKitField> &all = smolKitFields();
@@ -176,6 +174,14 @@ void smolKitLines(const TSmolWeaponKit &kit, bool last, QStringList *out)
         }
         return e;
     }();
+    return ends;
+}
+
+void smolKitLines(const TSmolWeaponKit &kit, bool last, QStringList *out)
+{
+    // Built once, so each line costs one allocation.
+    const QList<SmolKitField> &fields = smolKitFields();
+    const QList<std::pair<QString, QString>> &ends = smolKitValueEnds();
     static const QString open = QStringLiteral("        {");
     static const QString close = QStringLiteral("        }");
     static const QString closeComma = QStringLiteral("        },");
@@ -258,12 +264,8 @@ QByteArray smolCrateBytes(const SmolCrate &crate, bool leaveOutMarked)
     // What stands before and after each kit value, as smolKitLines writes it.
     static const auto ends = [] {
         QList<std::pair<QByteArray, QByteArray>> e;
-        const QList<SmolKitField> &all = smolKitFields();
-        for (qsizetype f = 0; f < all.size(); ++f) {
-            const bool lastField = f == all.size() - 1;
-            e.append({(QString(12, QLatin1Char(' ')) + startMarker(all[f])).toUtf8(),
-                      QByteArray(all[f].quoted ? (lastField ? "\"" : "\",") : ",") + "\r\n"});
-        }
+        for (const auto &[before, after] : smolKitValueEnds())
+            e.append({before.toUtf8(), after.toUtf8() + "\r\n"});
         return e;
     }();
     const QStringList head = smolHead(crate), tail = smolTail(crate);
